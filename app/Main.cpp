@@ -1,0 +1,7 @@
+// The program's entry: start-up, message loop, end.
+#include <QApplication>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    return 0;
+}
