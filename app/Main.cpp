@@ -1,7 +1,19 @@
 // The program's entry: start-up, message loop, end.
+#include "game/Common.h"
+#include "game/MainForm.h"
+
 #include <QApplication>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    return 0;
+    QApplication::setApplicationName(QStringLiteral("Vortilane"));
+    // The window builds, runs its start-up and shows itself.
+    auto* window = new TGWin;
+    cdm = new Tcdm;
+    window->BindActions(*cdm);
+    const int code = QApplication::exec();
+    // Nothing is saved on exit.
+    delete cdm;
+    delete window;
+    return code;
 }

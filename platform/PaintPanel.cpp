@@ -1,1 +1,192 @@
-// placeholder
+// A bevelled panel that paints through its own off-screen image and holds light paint boxes.
+#include "platform/PaintPanel.h"
+
+#include "platform/Controls.h"
+#include "platform/QtCanvas.h"
+
+#include <QMouseEvent>
+#include <QPaintEvent>
+
+namespace {
+
+constexpr TColor clBevelLight = 0xFFFFFF;
+constexpr TColor clBevelShadow = 0xA0A0A0;
+constexpr TColor clBevelInnerLight = 0xE3E3E3;
+constexpr TColor clBevelInnerShadow = 0x696969;
+
+void DrawRaisedFrame(QPainter& p, QRect r, TColor light, TColor shadow) {
+    p.setPen(ToQColor(light));
+    p.drawLine(r.left(), r.top(), r.right() - 1, r.top());
+    p.drawLine(r.left(), r.top(), r.left(), r.bottom() - 1);
+    p.setPen(ToQColor(shadow));
+    p.drawLine(r.left(), r.bottom(), r.right(), r.bottom());
+    p.drawLine(r.right(), r.top(), r.right(), r.bottom());
+}
+
+}  // namespace
+
+QPainter& TBoxCanvas::Begin() { return FBox.Panel().PainterFor(FBox); }
+
+void TBoxCanvas::Polygon(const std::vector<TPoint>& points) {
+    QPainter& p = Begin();
+    p.setPen(QPen(ToQColor(FPen), FPenWidth));
+    p.setBrush(ToQColor(FBrush));
+    QPolygon poly;
+    poly.reserve(static_cast<int>(points.size()));
+    for (const auto& pt : points) poly << QPoint(pt.X, pt.Y);
+    p.drawPolygon(poly);
+}
+
+void TBoxCanvas::Rectangle(int left, int top, int right, int bottom) {
+    QPainter& p = Begin();
+    p.setPen(QPen(ToQColor(FPen), FPenWidth));
+    p.setBrush(ToQColor(FBrush));
+    // A one-pixel outline of QRect(x, y, w, h) covers x..x + w, so w is one short.
+    p.drawRect(QRect(left, top, right - left - 1, bottom - top - 1));
+}
+
+TPaintBox::TPaintBox(TPaintPanel& panel, QRect rect, int tag)
+    : QObject(&panel), FPanel(panel), FRect(rect), FTag(tag), FCanvas(*this) {}
+
+void TPaintBox::Refresh() { FPanel.RefreshRect(FRect); }
+
+TPaintPanel::TPaintPanel(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+TPaintPanel::~TPaintPanel() { EndPainter(); }
+
+TPaintBox* TPaintPanel::AddBox(QRect rect, int tag) {
+    FBoxes.push_back(std::make_unique<TPaintBox>(*this, rect, tag));
+    return FBoxes.back().get();
+}
+
+void TPaintPanel::SetColor(TColor color) {
+    if (color == FColor) return;
+    FColor = color;
+    FStale = true;
+    update();
+}
+
+void TPaintPanel::SetCaption(const QString& caption) {
+    if (caption == FCaption) return;
+    FCaption = caption;
+    FStale = true;
+    update();
+}
+
+void TPaintPanel::SetCaptionStyle(const QFont& font, TColor color) {
+    FCaptionFont = font;
+    FCaptionColor = color;
+    FStale = true;
+    update();
+}
+
+void TPaintPanel::resizeEvent(QResizeEvent*) {
+    EndPainter();
+    FImage = QImage(size(), QImage::Format_RGB32);
+    FImage.fill(ToQColor(FColor));
+    FStale = true;
+}
+
+QPainter& TPaintPanel::Painter() {
+    if (!FPainter) {
+        if (FImage.size() != size()) {
+            FImage = QImage(size(), QImage::Format_RGB32);
+            FImage.fill(ToQColor(FColor));
+        }
+        FPainter = std::make_unique<QPainter>(&FImage);
+        FPainterBox = nullptr;
+    }
+    return *FPainter;
+}
+
+void TPaintPanel::EndPainter() {
+    FPainter.reset();
+    FPainterBox = nullptr;
+}
+
+QPainter& TPaintPanel::PainterFor(const TPaintBox& box) {
+    QPainter& p = Painter();
+    if (FPainterBox != &box) {
+        // Only set up the clip and origin when the box changes: the instant moves draw
+        // hundreds of thousands of polygons and this is their hot path.
+        QRect clip = box.Rect();
+        if (FRecomposing) clip &= *FRecomposing;
+        p.resetTransform();
+        p.setClipRect(clip);
+        p.translate(box.Rect().topLeft());
+        FPainterBox = &box;
+    }
+    if (!FRecomposing) update(box.Rect());  // reaches the screen when events next run
+    return p;
+}
+
+void TPaintPanel::Recompose(const QRect& area) {
+    const QRect rect = area & QRect(QPoint(0, 0), size());
+    if (rect.isEmpty()) return;
+    ++FRefreshCount;
+    QPainter& p = Painter();
+    FPainterBox = nullptr;
+    p.resetTransform();
+    p.setClipRect(rect);
+    p.fillRect(rect, ToQColor(FColor));
+    const QRect all(QPoint(0, 0), size());
+    DrawRaisedFrame(p, all, clBevelLight, clBevelShadow);
+    DrawRaisedFrame(p, all.adjusted(1, 1, -1, -1), clBevelInnerLight, clBevelInnerShadow);
+    if (!FCaption.isEmpty()) {
+        p.setFont(FCaptionFont);
+        p.setPen(ToQColor(FCaptionColor));
+        p.drawText(all.adjusted(2, 2, -2, -2), Qt::AlignCenter, FCaption);
+    }
+    FRecomposing = rect;
+    for (const auto& box : FBoxes) {
+        if (!box->OnPaint || !box->Rect().intersects(rect)) continue;
+        FPainterBox = nullptr;
+        box->OnPaint(box.get());
+    }
+    FRecomposing.reset();
+    FPainterBox = nullptr;
+    if (rect == all) FStale = false;
+}
+
+void TPaintPanel::Refresh() { RefreshRect(rect()); }
+
+void TPaintPanel::RefreshRect(const QRect& r) {
+    Recompose(r);
+    EndPainter();
+    repaint(r);
+}
+
+const QImage& TPaintPanel::Image() {
+    if (FStale) Recompose(rect());
+    EndPainter();
+    return FImage;
+}
+
+void TPaintPanel::paintEvent(QPaintEvent* event) {
+    if (FStale) Recompose(rect());
+    EndPainter();
+    QPainter p(this);
+    const QRect r = event->rect();
+    p.drawImage(r, FImage, r);
+}
+
+TPaintBox* TPaintPanel::BoxAt(QPoint local) const {
+    for (auto it = FBoxes.rbegin(); it != FBoxes.rend(); ++it)
+        if ((*it)->Rect().contains(local)) return it->get();
+    return nullptr;
+}
+
+QObject* TPaintPanel::ControlAt(QPoint local) {
+    if (TPaintBox* box = BoxAt(local)) return box;
+    return this;
+}
+
+void TPaintPanel::mousePressEvent(QMouseEvent* event) {
+    event->accept();  // a press never falls through to the window behind
+    TPaintBox* box = BoxAt(event->position().toPoint());
+    if (box && box->OnMouseDown)
+        box->OnMouseDown(box, ToMouseButton(event->button()), ToShiftState(event),
+                         event->globalPosition().toPoint());
+}

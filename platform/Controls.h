@@ -1,0 +1,104 @@
+// The main window's controls: shapes, flat buttons, check boxes, labels and the banded
+// level display. Mouse events become (button, shift state, screen point) here.
+#pragma once
+
+#include "platform/Canvas.h"
+#include "platform/Input.h"
+#include "platform/PaintPanel.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QWidget>
+
+#include <functional>
+#include <vector>
+
+class QMouseEvent;
+
+TMouseButton ToMouseButton(Qt::MouseButton button);
+TShiftState ToShiftState(const QMouseEvent* event);
+
+// A font asked for by the design's name first, then by the stand-in installed here.
+QFont DesignFont(const QString& family, int pixelSize, bool bold);
+
+// A shape drawn with a pen and a solid brush; hit anywhere inside its rectangle.
+class TShape : public QWidget {
+    Q_OBJECT
+public:
+    enum Kind { RoundRect, Ellipse };
+    TShape(QWidget* parent, Kind kind, QRect rect, TColor brush, TColor pen, int penWidth, int tag = 0);
+
+    int Tag() const { return FTag; }
+    void SetPenColor(TColor color) { FPen = color; }
+    void SetBrushColor(TColor color) { FBrush = color; }
+    TColor PenColor() const { return FPen; }
+    TColor BrushColor() const { return FBrush; }
+
+    TMouseDownHandler OnMouseDown;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    Kind FKind;
+    TColor FBrush;
+    TColor FPen;
+    int FPenWidth;
+    int FTag;
+};
+
+// A flat push button with the design's face, pressed face and text colours.
+class TFlatButton : public QPushButton {
+    Q_OBJECT
+public:
+    TFlatButton(QWidget* parent, QRect rect, const QString& caption, TColor face, TColor pressedFace,
+                TColor text, bool bold);
+};
+
+// A check box that paints the window's colour behind it, as the design's do.
+class TOptionBox : public QCheckBox {
+    Q_OBJECT
+public:
+    TOptionBox(QWidget* parent, QRect rect, const QString& caption, bool checked);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+};
+
+// A fixed text on its own background that swallows presses.
+class TStaticLabel : public QLabel {
+    Q_OBJECT
+public:
+    TStaticLabel(QWidget* parent, QRect rect, const QString& caption, const QFont& font, TColor text,
+                 TColor background);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+};
+
+// One number in horizontal colour bands: the look of nine stacked labels of one caption.
+class TLevelDisplay : public QWidget {
+    Q_OBJECT
+public:
+    struct Band {
+        int From;  // first row, counted from the top edge
+        int To;    // one past the last row
+        TColor Color;
+    };
+    TLevelDisplay(QWidget* parent, QRect rect);
+
+    QString Caption() const { return FCaption; }
+    void SetCaption(const QString& caption);
+    static const std::vector<Band>& Bands();
+
+    TMouseDownHandler OnMouseDown;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    QString FCaption = "1";
+};

@@ -1,0 +1,123 @@
+// A bevelled panel that paints through its own off-screen image and holds light paint
+// boxes: rectangles with a tag, a canvas and handlers, stacked in creation order.
+#pragma once
+
+#include "platform/Canvas.h"
+#include "platform/DragManager.h"
+#include "platform/Input.h"
+
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class TPaintPanel;
+class TPaintBox;
+
+// Draws onto the panel's image, clipped to its box and with the box's corner as origin.
+class TBoxCanvas : public TCanvas {
+public:
+    explicit TBoxCanvas(TPaintBox& box) : FBox(box) {}
+    void SetPenWidth(int width) override { FPenWidth = width; }
+    void SetPenColor(TColor color) override { FPen = color; }
+    void SetBrushColor(TColor color) override { FBrush = color; }
+    void Polygon(const std::vector<TPoint>& points) override;
+    void Rectangle(int left, int top, int right, int bottom) override;
+
+private:
+    QPainter& Begin();
+    TPaintBox& FBox;
+    int FPenWidth = 1;
+    TColor FPen = 0;
+    TColor FBrush = 0xFFFFFF;
+};
+
+using TMouseDownHandler = std::function<void(QObject* sender, TMouseButton, TShiftState, QPoint global)>;
+
+class TPaintBox : public QObject {
+    Q_OBJECT
+public:
+    TPaintBox(TPaintPanel& panel, QRect rect, int tag);
+
+    int Tag() const { return FTag; }
+    QRect Rect() const { return FRect; }  // in the panel
+    int Left() const { return FRect.left(); }
+    int Top() const { return FRect.top(); }
+    int Width() const { return FRect.width(); }
+    int Height() const { return FRect.height(); }
+    TCanvas& Canvas() { return FCanvas; }
+    TPaintPanel& Panel() { return FPanel; }
+
+    // Repaints the box's rectangle of the panel now, bottom up, and shows it.
+    void Refresh();
+
+    std::function<void(TPaintBox*)> OnPaint;
+    TMouseDownHandler OnMouseDown;
+
+private:
+    TPaintPanel& FPanel;
+    QRect FRect;
+    int FTag;
+    TBoxCanvas FCanvas;
+};
+
+class TPaintPanel : public QWidget, public TControlHost {
+    Q_OBJECT
+public:
+    explicit TPaintPanel(QWidget* parent);
+    ~TPaintPanel() override;
+
+    TPaintBox* AddBox(QRect rect, int tag);
+    const std::vector<std::unique_ptr<TPaintBox>>& Boxes() const { return FBoxes; }
+
+    // A new colour repaints the panel when events next run; the same colour does nothing.
+    void SetColor(TColor color);
+    TColor Color() const { return FColor; }
+    void SetCaption(const QString& caption);
+    QString Caption() const { return FCaption; }
+    void SetCaptionStyle(const QFont& font, TColor color);
+
+    // Repaints the whole panel now, bottom up, and shows it.
+    void Refresh();
+    // Repaints one rectangle of the panel now, bottom up, and shows it.
+    void RefreshRect(const QRect& rect);
+    // How many rectangles have been recomposed, for tests and benchmarks.
+    long RefreshCount() const { return FRefreshCount; }
+
+    // The panel's picture as it stands, drawings outside a repaint included.
+    const QImage& Image();
+
+    QObject* ControlAt(QPoint local) override;
+    TPaintBox* BoxAt(QPoint local) const;
+
+    // The painter for one box's canvas: clipped to the box (and to the rectangle being
+    // recomposed, if any), with the box's corner as origin.
+    QPainter& PainterFor(const TPaintBox& box);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void Recompose(const QRect& rect);
+    QPainter& Painter();
+    void EndPainter();
+
+    std::vector<std::unique_ptr<TPaintBox>> FBoxes;
+    QImage FImage;
+    std::unique_ptr<QPainter> FPainter;
+    const TPaintBox* FPainterBox = nullptr;
+    std::optional<QRect> FRecomposing;
+    TColor FColor = 0xF0F0F0;
+    QString FCaption;
+    QFont FCaptionFont;
+    TColor FCaptionColor = 0;
+    bool FStale = true;  // the image must be recomposed whole before it is shown
+    long FRefreshCount = 0;
+};

@@ -1,0 +1,168 @@
+// The main window's start-up, layout, paint boxes and presses.
+#include "WindowFixture.h"
+
+#include "pieces/Colors.h"
+#include "platform/QtCanvas.h"
+
+#include "game/Common.h"
+
+#include <QMenuBar>
+
+#include <cmath>
+
+namespace {
+
+double Distance(TDPoint a, TDPoint b) { return std::hypot(a.X - b.X, a.Y - b.Y); }
+
+// The colour of the board image at a point of the panel.
+TColor PanelPixel(TGWin& w, int x, int y) { return FromQColor(w.Panel1->Image().pixelColor(x, y)); }
+
+}  // namespace
+
+TEST_F(WindowTest, StartsSolvedAtLevelOneWithLayerTwoHidden) {
+    EXPECT_EQ(Win->GetLevel(), 1);
+    EXPECT_EQ(Win->StaticText1->Caption(), "1");
+    EXPECT_EQ(Win->Panel1->Caption(), "1");
+    EXPECT_EQ(Win->Board().FDragStartX, NoDrag);
+    EXPECT_EQ(Win->Panel1->Color(), clIndicatorPen);
+    EXPECT_EQ(Win->WindowColor(), clIndicatorBrush);
+    EXPECT_TRUE(Win->chkAssistBars->isChecked());
+    EXPECT_FALSE(Win->chkDoubleCompases->isChecked() || Win->chk1->isChecked() || Win->chkSD->isChecked());
+    for (int r = 1; r <= 4; ++r)
+        for (int c = 1; c <= 4; ++c) {
+            EXPECT_EQ(Win->Board().Compas1(r, c).GetAngle(), 0);
+            EXPECT_TRUE(Win->Board().Compas1(r, c).Visible());
+            EXPECT_FALSE(Win->Board().Compas2(r, c).Visible());
+        }
+    EXPECT_EQ(Win->windowTitle(), QStringLiteral("Vortilane  #  Vortilane"));
+    EXPECT_EQ(Win->FormSurface->size(), QSize(1004, 795));
+}
+
+TEST_F(WindowTest, CellsAreCollectedByTag) {
+    for (int t = 1; t <= 16; ++t) {
+        TPaintBox* cell = Win->Cell((t - 1) / 4 + 1, (t - 1) % 4 + 1);
+        EXPECT_EQ(cell->Tag(), t);
+    }
+    EXPECT_EQ(Win->Cell(2, 2)->Rect(), QRect(136, 136, 159, 159));
+    EXPECT_EQ(Win->Cell(4, 3)->Rect(), QRect(270, 404, 160, 160));
+}
+
+TEST_F(WindowTest, CompassesSitWhereTheCellSizeSaysWithTheirScales) {
+    struct Case {
+        int Row, Column;
+        TDPoint Centre1;
+        double Scale1;
+        TDPoint Centre2;
+        double Scale2;
+    };
+    const Case cases[] = {
+        {1, 1, {84, 83}, 131.2, {77, 78}, 105.6},     // 160 x 160
+        {1, 2, {84, 83}, 131.2, {76, 78}, 105.6},     // 159 x 160
+        {2, 1, {84, 83}, 130.38, {77, 78}, 104.94},   // 160 x 159
+        {2, 2, {84, 83}, 130.38, {76, 78}, 104.94},   // 159 x 159
+        {4, 4, {84, 83}, 131.2, {77, 78}, 105.6},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << "row " << k.Row << ", column " << k.Column);
+        const auto& p1 = Win->Board().Compas1(k.Row, k.Column).Points();
+        const auto& p2 = Win->Board().Compas2(k.Row, k.Column).Points();
+        EXPECT_DOUBLE_EQ(p1[0].X, k.Centre1.X);
+        EXPECT_DOUBLE_EQ(p1[0].Y, k.Centre1.Y);
+        EXPECT_NEAR(Distance(p1[1], p1[4]), k.Scale1, 1e-9);
+        EXPECT_DOUBLE_EQ(p2[0].X, k.Centre2.X);
+        EXPECT_DOUBLE_EQ(p2[0].Y, k.Centre2.Y);
+        EXPECT_NEAR(Distance(p2[1], p2[4]), k.Scale2, 1e-9);
+    }
+}
+
+TEST_F(WindowTest, BoardImageShowsEveryCompassPointingUp) {
+    // Cell (3, 2) lies at (136, 270) of the panel; its compass centre at (84, 83) of the cell.
+    const int cx = 136 + 84, cy = 270 + 83;
+    TCompas& compas = Win->Board().Compas1(3, 2);
+    EXPECT_EQ(PanelPixel(*Win, cx + 3, cy - 30), compas.NorthColorA());  // north needle, east half
+    EXPECT_EQ(PanelPixel(*Win, cx - 3, cy - 30), compas.NorthColorB());  // north needle, west half
+    EXPECT_EQ(PanelPixel(*Win, cx + 3, cy + 30), compas.SouthColorA());
+    EXPECT_EQ(PanelPixel(*Win, cx - 3, cy + 30), compas.SouthColorB());
+    // Beside the needle lies the solved board with its middle bar of column 2.
+    EXPECT_EQ(PanelPixel(*Win, cx + 40, cy), clIndicatorPen);
+}
+
+TEST_F(WindowTest, DoubleCompassesShowsAndHidesLayerTwoWithARepaint) {
+    // Layer 2 of cell (1, 1) centres at (77, 78) of the cell, drawn over layer 1.
+    const int x = 1 + 77 + 2, y = 1 + 78 - 20;
+    TCompas& small = Win->Board().Compas2(1, 1);
+    const TColor before = PanelPixel(*Win, x, y);
+    const long repaints = Win->Panel1->RefreshCount();
+
+    QTest::mouseClick(Win->chkDoubleCompases, Qt::LeftButton);
+    EXPECT_TRUE(Win->chkDoubleCompases->isChecked());
+    EXPECT_GT(Win->Panel1->RefreshCount(), repaints);
+    for (int r = 1; r <= 4; ++r)
+        for (int c = 1; c <= 4; ++c) EXPECT_TRUE(Win->Board().Compas2(r, c).Visible());
+    EXPECT_EQ(PanelPixel(*Win, x, y), small.NorthColorA());
+
+    QTest::mouseClick(Win->chkDoubleCompases, Qt::LeftButton);
+    EXPECT_FALSE(Win->Board().Compas2(1, 1).Visible());
+    EXPECT_EQ(PanelPixel(*Win, x, y), before);
+}
+
+TEST_F(WindowTest, PressesReachTheUppermostControl) {
+    struct Case {
+        const char* Where;
+        QPoint Point;  // in the client area
+        size_t Waits;  // 12 for a move, 4 x 18 for a whirl, 0 for nothing
+    };
+    const Case cases[] = {
+        {"board cell", {300, 300}, 72},
+        {"bare window", {5, 5}, 72},
+        {"large frame around the board", {70, 400}, 72},
+        {"outer frame", {20, 400}, 72},
+        {"handle 1", {80, 190}, 12},
+        {"handle 14", {350, 720}, 12},
+        {"right-hand ellipse", {946, 700}, 0},
+        {"frame behind a check box", {826, 452}, 0},
+        {"caption Уровень", {880, 30}, 0},
+        {"board panel margin", {135, 110}, 0},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.Where);
+        Waits.clear();
+        PressAt(k.Point.x(), k.Point.y());
+        EXPECT_EQ(Waits.size(), k.Waits);
+    }
+}
+
+TEST_F(WindowTest, HandlePressShowsPressedColoursByButton) {
+    TShape* h = Win->Handle(6);
+    QTest::mousePress(Win->windowHandle(), Qt::RightButton, {}, At(750, 320));
+    EXPECT_EQ(h->PenColor(), clHandlePenActive);
+    EXPECT_EQ(h->BrushColor(), clHandleBrushRight);
+    QTest::mouseRelease(Win->windowHandle(), Qt::RightButton, {}, At(750, 320));
+    EXPECT_EQ(h->PenColor(), clHandlePen);
+    EXPECT_EQ(h->BrushColor(), clHandleBrush);
+
+    QTest::mousePress(Win->windowHandle(), Qt::MiddleButton, {}, At(750, 320));
+    EXPECT_EQ(h->BrushColor(), clHandleBrushLeft);
+    QTest::mouseRelease(Win->windowHandle(), Qt::LeftButton, {}, At(750, 320));
+}
+
+TEST_F(WindowTest, MenuHasTheDesignsItems) {
+    QStringList bar;
+    for (QAction* a : Win->menuBar()->actions()) bar << a->text();
+    EXPECT_EQ(bar.mid(0, 4), (QStringList{"Файлы", "Настройки", "Инструменты", "Помощь"}));
+    EXPECT_EQ(Win->N6->text(), "Игровое поле");
+    EXPECT_EQ(Win->N7->text(), "Настройка редактора");
+}
+
+TEST_F(WindowTest, ExitControlsTakeTheActionsCaptionAndCloseTheWindow) {
+    Tcdm module;
+    Win->BindActions(module);
+    EXPECT_EQ(Win->btnFileExit2->text(), "Выход");
+    EXPECT_EQ(Win->Exit1->text(), "Выход");
+    EXPECT_EQ(Win->q1->text(), "Выход");
+    EXPECT_EQ(Win->N5->text(), "Редактор правил");
+    EXPECT_EQ(Win->Ghfdbkf1->text(), "Редактор правил");
+    ASSERT_TRUE(Win->isVisible());
+    Win->q1->trigger();
+    EXPECT_FALSE(Win->isVisible());
+}
