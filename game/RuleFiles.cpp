@@ -1,1 +1,251 @@
-// placeholder
+// Reading and writing the rule files through a replaceable file layer.
+#include "game/RuleFiles.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+// ---- POSIX file layer
+
+TFileSystem::TKind TPosixFileSystem::Kind(const fs::path& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return TKind::None;
+    if (S_ISREG(st.st_mode)) return TKind::File;
+    if (S_ISDIR(st.st_mode)) return TKind::Folder;
+    return TKind::Other;
+}
+
+int TPosixFileSystem::MakeFolder(const fs::path& path) {
+    return ::mkdir(path.c_str(), 0777) == 0 ? 0 : errno;
+}
+
+int TPosixFileSystem::OpenExisting(const fs::path& path, int& fd) {
+    fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    return fd >= 0 ? 0 : errno;
+}
+
+int TPosixFileSystem::Create(const fs::path& path, int& fd) {
+    fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    return fd >= 0 ? 0 : errno;
+}
+
+int TPosixFileSystem::Read(int fd, void* data, std::size_t size, std::size_t& done) {
+    done = 0;
+    ssize_t n;
+    do n = ::read(fd, data, size);
+    while (n < 0 && errno == EINTR);
+    if (n < 0) return errno;
+    done = static_cast<std::size_t>(n);
+    return 0;
+}
+
+int TPosixFileSystem::Write(int fd, const void* data, std::size_t size, std::size_t& done) {
+    done = 0;
+    ssize_t n;
+    do n = ::write(fd, data, size);
+    while (n < 0 && errno == EINTR);
+    if (n < 0) return errno;
+    done = static_cast<std::size_t>(n);
+    return 0;
+}
+
+int TPosixFileSystem::Close(int fd) {
+    // Not retried on EINTR: Linux has released the descriptor by then.
+    return ::close(fd) == 0 ? 0 : errno;
+}
+
+int TPosixFileSystem::Rename(const fs::path& from, const fs::path& to) {
+    return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+int TPosixFileSystem::Remove(const fs::path& path) {
+    return ::unlink(path.c_str()) == 0 ? 0 : errno;
+}
+
+// ---- Names and texts
+
+fs::path RuleFilePath(const fs::path& base, int set) {
+    return base / "Rules" / (set == 1 ? "Levels_11.rls" : "Levels_21.rls");
+}
+
+fs::path BackupPath(const fs::path& file) {
+    fs::path backup = file;
+    backup += ".bak";
+    return backup;
+}
+
+fs::path TempPath(const fs::path& file) {
+    fs::path temp = file;
+    temp += ".tmp";
+    return temp;
+}
+
+std::string LoadWarning(int set) {
+    return set == 1 ? "Файл Rules\\Levels_11.rls не найден, правила_11 не загружены.\r"
+                      "Вы можете создать новые правила."
+                    : "Файл Rules\\Levels_21.rls не найден, правила_21 не загружены.\r"
+                      "Вы можете создать новые правила.";
+}
+
+std::string SaveWarning(int set) {
+    // "co" of "coхранены" is Latin.
+    return set == 1 ? "Файл Rules\\Levels_11.rls не найден, правила coхранены\r"
+                      "в новом файле с этим же именем."
+                    : "Файл Rules\\Levels_21.rls не найден, правила coхранены\r"
+                      "в новом файле с этим же именем.";
+}
+
+std::string IoErrorMessage(int error) {
+    switch (error) {
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR:  // a folder in the file's place
+    case ETXTBSY:
+    case EBUSY:
+    case EEXIST:
+        return "File access denied.";
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        return "Disk full.";
+    case ENOENT:  // a missing folder on the way
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP:
+        return "Invalid file name.";
+    case EMFILE:
+    case ENFILE:
+        return "Too many open files.";
+    default:
+        return std::string(std::strerror(error)) + ".";
+    }
+}
+
+// ---- One file
+
+bool LoadRuleSet(TFileSystem& files, const fs::path& file, TRuleSet& set) {
+    int fd = -1;
+    if (files.OpenExisting(file, fd) != 0) return false;
+    auto* bytes = reinterpret_cast<unsigned char*>(&set);
+    std::size_t total = 0;
+    int error = 0;
+    while (total < sizeof set) {
+        std::size_t done = 0;
+        error = files.Read(fd, bytes + total, sizeof set - total, done);
+        if (error != 0 || done == 0) break;
+        total += done;
+    }
+    const int closeError = files.Close(fd);
+    return error == 0 && closeError == 0 && total == sizeof set;
+}
+
+namespace {
+
+int WriteAll(TFileSystem& files, int fd, const void* data, std::size_t size) {
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    std::size_t total = 0;
+    while (total < size) {
+        std::size_t done = 0;
+        if (int error = files.Write(fd, bytes + total, size - total, done)) return error;
+        if (done == 0) return ENOSPC;  // a write that makes no progress never will
+        total += done;
+    }
+    return 0;
+}
+
+TSaveResult Failed(int error) {
+    return {TSaveResult::TOutcome::Failed, error};
+}
+
+}  // namespace
+
+TSaveResult SaveRuleSet(TFileSystem& files, const fs::path& file, const TRuleSet& set) {
+    using TKind = TFileSystem::TKind;
+    const fs::path folder = file.parent_path();
+    if (!folder.empty()) {
+        // Anything but a folder in its place shows when the temporary file is created.
+        const int error = files.MakeFolder(folder);
+        if (error != 0 && error != EEXIST) return Failed(error);
+    }
+
+    // The rule file is not touched until the new one is complete on disk.
+    const fs::path temp = TempPath(file);
+    int fd = -1;
+    if (int error = files.Create(temp, fd)) return Failed(error);
+    int error = WriteAll(files, fd, &set, sizeof set);
+    const int closeError = files.Close(fd);
+    if (error == 0) error = closeError;
+    if (error != 0) {
+        files.Remove(temp);
+        return Failed(error);
+    }
+
+    const bool existed = files.Kind(file) == TKind::File;
+    const fs::path backup = BackupPath(file);
+    bool backedUp = false;
+    if (existed) {
+        files.Remove(backup);
+        // Rename would replace a backup that could not be deleted; that one must stay.
+        if (files.Kind(backup) == TKind::None) backedUp = files.Rename(file, backup) == 0;
+        if (!backedUp) {
+            // Without a backup the file is overwritten, which a file we may not write refuses.
+            int probe = -1;
+            if (int openError = files.OpenExisting(file, probe)) {
+                files.Remove(temp);
+                return Failed(openError);
+            }
+            files.Close(probe);
+        }
+    }
+
+    if (int renameError = files.Rename(temp, file)) {
+        if (backedUp) files.Rename(backup, file);  // the old rule file goes back in place
+        files.Remove(temp);
+        return Failed(renameError);
+    }
+    return {existed ? TSaveResult::TOutcome::Replaced : TSaveResult::TOutcome::Created, 0};
+}
+
+// ---- Both sets
+
+void LoadRuleSets(TFileSystem& files, const fs::path& base, TRuleSet& set1, TRuleSet& set2,
+                  const TMessageFn& warn) {
+    TRuleSet* const sets[2] = {&set1, &set2};
+    for (int n = 1; n <= 2; ++n) {
+        TRuleSet& set = *sets[n - 1];
+        if (LoadRuleSet(files, RuleFilePath(base, n), set)) continue;
+        warn(LoadWarning(n));
+        set = FallbackRuleSet();
+    }
+}
+
+void LoadRuleSets(const fs::path& base, TRuleSet& set1, TRuleSet& set2, const TMessageFn& warn) {
+    TPosixFileSystem files;
+    LoadRuleSets(files, base, set1, set2, warn);
+}
+
+bool SaveRuleSets(TFileSystem& files, const fs::path& base, const TRuleSet& set1,
+                  const TRuleSet& set2, const TMessageFn& warn, const TMessageFn& error) {
+    const TRuleSet* const sets[2] = {&set1, &set2};
+    for (int n = 1; n <= 2; ++n) {
+        const TSaveResult result = SaveRuleSet(files, RuleFilePath(base, n), *sets[n - 1]);
+        if (result.Outcome == TSaveResult::TOutcome::Failed) {
+            error(IoErrorMessage(result.Error));
+            return false;
+        }
+        if (result.Outcome == TSaveResult::TOutcome::Created) warn(SaveWarning(n));
+    }
+    return true;
+}
+
+bool SaveRuleSets(const fs::path& base, const TRuleSet& set1, const TRuleSet& set2,
+                  const TMessageFn& warn, const TMessageFn& error) {
+    TPosixFileSystem files;
+    return SaveRuleSets(files, base, set1, set2, warn, error);
+}

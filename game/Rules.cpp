@@ -3,7 +3,7 @@
 
 namespace {
 
-TLevelRules MakeDefaultLevel() {
+constexpr TLevelRules MakeDefaultLevel() {
     TLevelRules level;
     for (int h = 1; h <= 4; ++h)  // left: the handle's own row
         for (int c = 1; c <= 4; ++c) level[h](h, c) = 1;
@@ -18,7 +18,7 @@ TLevelRules MakeDefaultLevel() {
 
 }  // namespace
 
-const TLevelRules DefaultLevel = MakeDefaultLevel();
+constinit const TLevelRules DefaultLevel = MakeDefaultLevel();
 
 TRuleSet FallbackRuleSet() {
     TRuleSet set{};
