@@ -158,8 +158,8 @@ void TGWin::BuildDesign() {
 }
 
 void TGWin::BindActions(Tcdm& module) {
-    auto bindButton = [](QPushButton* button, QAction* action) {
-        button->setText(action->text());
+    auto bindButton = [](TFlatButton* button, QAction* action) {
+        button->SetCaption(action->text());
         QObject::connect(button, &QPushButton::clicked, action, &QAction::trigger);
     };
     auto bindItem = [](QAction* item, QAction* action) {

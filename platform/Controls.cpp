@@ -42,6 +42,14 @@ QFont DesignFont(const QString& family, int pixelSize, bool bold) {
     return font;
 }
 
+void FitText(QWidget* widget, const QString& text, int available) {
+    QFont font = widget->font();
+    font.setStretch(QFont::Unstretched);
+    const int width = QFontMetrics(font).horizontalAdvance(text);
+    if (width > available && width > 0) font.setStretch(std::max(50, 100 * available / width));
+    widget->setFont(font);
+}
+
 TShape::TShape(QWidget* parent, Kind kind, QRect rect, TColor brush, TColor pen, int penWidth, int tag)
     : QWidget(parent), FKind(kind), FBrush(brush), FPen(pen), FPenWidth(penWidth), FTag(tag) {
     setGeometry(rect);
@@ -86,6 +94,12 @@ TFlatButton::TFlatButton(QWidget* parent, QRect rect, const QString& caption, TC
                           "QPushButton:hover { border-color: %2; }"
                           "QPushButton:pressed { background: %3; }")
                       .arg(Css(face), Css(text), Css(pressedFace), ToQColor(face).darker(140).name()));
+    SetCaption(caption);
+}
+
+void TFlatButton::SetCaption(const QString& caption) {
+    setText(caption);
+    FitText(this, caption, width() - 8);
 }
 
 TOptionBox::TOptionBox(QWidget* parent, QRect rect, const QString& caption, bool checked)
@@ -111,6 +125,7 @@ TStaticLabel::TStaticLabel(QWidget* parent, QRect rect, const QString& caption, 
     setGeometry(rect);
     setFont(font);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    FitText(this, caption, rect.width());
     QPalette pal = palette();
     pal.setColor(QPalette::WindowText, ToQColor(text));
     pal.setColor(QPalette::Window, ToQColor(background));

@@ -21,6 +21,8 @@ TShiftState ToShiftState(const QMouseEvent* event);
 
 // A font asked for by the design's name first, then by the stand-in installed here.
 QFont DesignFont(const QString& family, int pixelSize, bool bold);
+// Narrows the widget's font where a wider stand-in would not fit the design's box.
+void FitText(QWidget* widget, const QString& text, int available);
 
 // A shape drawn with a pen and a solid brush; hit anywhere inside its rectangle.
 class TShape : public QWidget {
@@ -55,6 +57,7 @@ class TFlatButton : public QPushButton {
 public:
     TFlatButton(QWidget* parent, QRect rect, const QString& caption, TColor face, TColor pressedFace,
                 TColor text, bool bold);
+    void SetCaption(const QString& caption);
 };
 
 // A check box that paints the window's colour behind it, as the design's do.

@@ -83,8 +83,10 @@ TEST_F(WindowTest, BoardImageShowsEveryCompassPointingUp) {
     EXPECT_EQ(PanelPixel(*Win, cx - 3, cy - 30), compas.NorthColorB());  // north needle, west half
     EXPECT_EQ(PanelPixel(*Win, cx + 3, cy + 30), compas.SouthColorA());
     EXPECT_EQ(PanelPixel(*Win, cx - 3, cy + 30), compas.SouthColorB());
-    // Beside the needle lies the solved board with its middle bar of column 2.
-    EXPECT_EQ(PanelPixel(*Win, cx + 40, cy), clIndicatorPen);
+    // Between the bars lies the solved board's colour; GS starts at (3, 3) of the panel and
+    // the first bar of column 1 spans x 37..52 of GS.
+    EXPECT_EQ(PanelPixel(*Win, 3 + 140, 3 + 290), clIndicatorPen);
+    EXPECT_EQ(PanelPixel(*Win, 3 + 45, 3 + 290), clIndicatorBrush);
 }
 
 TEST_F(WindowTest, DoubleCompassesShowsAndHidesLayerTwoWithARepaint) {
@@ -122,7 +124,7 @@ TEST_F(WindowTest, PressesReachTheUppermostControl) {
         {"right-hand ellipse", {946, 700}, 0},
         {"frame behind a check box", {826, 452}, 0},
         {"caption Уровень", {880, 30}, 0},
-        {"board panel margin", {135, 110}, 0},
+        {"board panel margin", {700, 400}, 0},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.Where);
