@@ -11,6 +11,7 @@
 #include <functional>
 #include <unordered_map>
 
+class QMouseEvent;
 class QWidget;
 
 enum class TDragState { dsDragEnter, dsDragLeave, dsDragMove };
@@ -25,7 +26,8 @@ struct TDragHandlers {
 };
 
 // A widget that holds lighter controls of its own (the board panel's paint boxes)
-// answers which of them lies at a point of its own; itself when none does.
+// answers which of them lies at a point of its own; itself when none does. It is also
+// asked for points on its child widgets: answering itself there lets the child win.
 class TControlHost {
 public:
     virtual ~TControlHost() = default;
@@ -57,18 +59,33 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    enum class TEnd { None, Release, Cancel };
+
     TDragManager() = default;
+    void Track(QObject* control);
+    void OnMouse(const QMouseEvent* event);
+    void RequestEnd(TEnd end);
+    void Pump();
     void Move(QPoint global);
-    void Finish(bool drop);
+    QObject* Finish(bool drop);  // the control dropped on, or null
+    void Stop();
+    bool Over(QObject* control, TDragState state);
+    void ShowCursor();
 
     std::unordered_map<QObject*, TDragHandlers> FHandlers;
     std::unordered_map<QObject*, Qt::CursorShape> FCursors;
     QPointer<QObject> FSource;
     QPointer<QObject> FOver;  // the control that last had enter or move
+    QPointer<QWidget> FGrab;
     QPoint FPress;
     QPoint FCursor;
     int FThreshold = 0;
     bool FDragging = false;
     bool FActive = false;
     bool FOverAccepted = false;
+    bool FGrabbed = false;
+    bool FCursorSet = false;
+    bool FPumping = false;      // a step of the drag is running its handlers
+    bool FMovePending = false;  // FCursor moved since the last step
+    TEnd FEnd = TEnd::None;
 };
