@@ -39,6 +39,7 @@ public:
     TBoardGeometry geometry;
     // Runs inside the n-th ProcessMessages (1-based), as a nested handler would.
     std::function<void(int n)> onProcessMessages;
+    int messages = 0;
 
     void RefreshCell(int row, int column) override {
         FLog.push_back({TEvent::Cell, row, column, board->Compas1(row, column).GetAngle(),
@@ -49,8 +50,8 @@ public:
     void RefreshWindow() override { FLog.push_back({TEvent::Window}); }
     void ProcessMessages() override {
         FLog.push_back({TEvent::Messages});
-        ++FMessages;
-        if (onProcessMessages) onProcessMessages(FMessages);
+        ++messages;
+        if (onProcessMessages) onProcessMessages(messages);
     }
     bool Checked(TOption option) const override { return checked.count(option) != 0; }
     void SetBoardColors(TColor panel, TColor window) override {
@@ -60,7 +61,6 @@ public:
 
 private:
     std::vector<TEvent>& FLog;
-    int FMessages = 0;
 };
 
 // A recording canvas that also notes, in one list shared by all canvases, which canvas
@@ -201,6 +201,7 @@ protected:
 
     void ClearRecords() {
         log.clear();
+        host.messages = 0;
         draws.clear();
         gs.calls.clear();
         for (auto& row : cells)
