@@ -76,6 +76,8 @@ TEST_F(DragOnHandle3, EachPassTurnsHalfTheRestUntilTheRestIsSmall) {
         {12, {1.0 / 2, 1.0 / 4, 1.0 / 8, 1.0 / 16, 1.0 / 16, 0}},
         {-12, {-1.0 / 2, -1.0 / 4, -1.0 / 8, -1.0 / 16, -1.0 / 16, 0}},
         {0, {0}},
+        {0.025, {0.025 / 12, 0}},  // 0.0016 radians: one more pass follows
+        {0.02, {0.02 / 12}},       // 0.0013 radians: the last pass
     };
     for (const auto& t : rows) {
         SCOPED_TRACE(testing::Message() << "target " << t.target);

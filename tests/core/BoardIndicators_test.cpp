@@ -66,6 +66,7 @@ TEST_F(Indicators, AGroupIsSolvedUpToASquaredSumOfPointThree) {
     const Row rows[] = {
         {0.5, 0, true},     // S = 0.25
         {0.55, 0, false},   // S = 0.3025
+        {0.005, 0.54769973525646332, true},  // S exactly 0.3
         {-0.5, 0, true},
         {0.4, 0.4, false},  // S = 0.32
         {Pi, 0, false},

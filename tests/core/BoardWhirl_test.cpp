@@ -57,6 +57,28 @@ TEST_F(Whirl, OppositeIncrementsOnOneCellCancelAndItIsNotRepainted) {
     EXPECT_EQ(board.Compas2(1, 1).GetAngle(), 0.0);
 }
 
+TEST_F(Whirl, TheIncrementCarriesOverWithinARoundAndStartsAtPlusEightInEach) {
+    TScriptedRandom script(log);
+    script.Seed()
+        .R(0.9).I(4, 0).I(4, 0).R(0.1).I(4, 0).I(4, 0)  // round 1: flips to -8 and keeps it
+        .R(0.1).I(4, 0).I(4, 0).R(0.1).I(4, 0).I(4, 0)
+        .R(0.1).I(4, 0).I(4, 0).R(0.1).I(4, 0).I(4, 0)
+        .R(0.1).I(4, 1).I(4, 1).R(0.1).I(4, 1).I(4, 1);  // round 2, one pick: +8 again
+    Use(script);
+
+    board.Whirl(2, 3);
+
+    EXPECT_EQ(script.Left(), 0u);
+    const auto repaints = Only({TEvent::Cell});
+    ASSERT_EQ(repaints.size(), 36u);
+    EXPECT_EQ(std::make_pair(repaints[0].a, repaints[0].b), std::make_pair(1, 1));
+    EXPECT_NEAR(repaints[0].angle1, -24 * Pi / 72, 1e-12);
+    EXPECT_NEAR(repaints[0].angle2, -24 * Pi / 72, 1e-12);
+    EXPECT_EQ(std::make_pair(repaints[18].a, repaints[18].b), std::make_pair(2, 2));
+    EXPECT_NEAR(repaints[18].angle1, 8 * Pi / 72, 1e-12);
+    EXPECT_NEAR(repaints[18].angle2, 8 * Pi / 72, 1e-12);
+}
+
 TEST_F(Whirl, RoundsWithoutPicksOnlyWait) {
     struct Row {
         int rounds, count, waits;
