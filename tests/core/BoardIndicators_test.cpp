@@ -109,7 +109,7 @@ TEST_F(Indicators, WithoutBarsNothingIsDrawnButTheColoursFollowTheBoard) {
     ExpectColours(log, NormalColours);
 }
 
-TEST_F(Indicators, TheDrawingOffsetPlaysNoPart) {
+TEST_F(Indicators, TheDrawingOffsetChangesNothing) {
     TurnOffset = Pi / 4;
     board.DrawIndicators();
     EXPECT_EQ(gs.Rectangles(), DesignBars({1, 2, 3, 4}, {1, 2, 3, 4}));
