@@ -3,6 +3,7 @@
 #include "game/MainForm.h"
 #include "pieces/Rotators.h"
 #include "platform/Dialogs.h"
+#include "../tests/support/OffscreenScreen.h"
 
 #include <QApplication>
 
@@ -35,7 +36,7 @@ void FillRules(TGWin& w) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    UseOffscreenScreen();
     QApplication app(argc, argv);
     const auto dir = std::filesystem::temp_directory_path() / "vortilane-bench";
     std::filesystem::create_directories(dir);

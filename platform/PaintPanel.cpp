@@ -25,24 +25,28 @@ void DrawRaisedFrame(QPainter& p, QRect r, TColor light, TColor shadow) {
 
 }  // namespace
 
-QPainter& TBoxCanvas::Begin() { return FBox.Panel().PainterFor(FBox); }
-
 void TBoxCanvas::Polygon(const std::vector<TPoint>& points) {
-    QPainter& p = Begin();
-    p.setPen(QPen(ToQColor(FPen), FPenWidth));
-    p.setBrush(ToQColor(FBrush));
+    QPainter* p = FBox.Panel().PainterFor(FBox);
+    if (!p) return;
+    FBox.Panel().UsePenAndBrush(FPen, FPenWidth, FBrush);
+    QPoint corners[8];
+    const int n = static_cast<int>(std::min<std::size_t>(points.size(), 8));
+    if (n == static_cast<int>(points.size())) {
+        for (int i = 0; i < n; ++i) corners[i] = QPoint(points[i].X, points[i].Y);
+        p->drawPolygon(corners, n);
+        return;
+    }
     QPolygon poly;
-    poly.reserve(static_cast<int>(points.size()));
     for (const auto& pt : points) poly << QPoint(pt.X, pt.Y);
-    p.drawPolygon(poly);
+    p->drawPolygon(poly);
 }
 
 void TBoxCanvas::Rectangle(int left, int top, int right, int bottom) {
-    QPainter& p = Begin();
-    p.setPen(QPen(ToQColor(FPen), FPenWidth));
-    p.setBrush(ToQColor(FBrush));
+    QPainter* p = FBox.Panel().PainterFor(FBox);
+    if (!p) return;
+    FBox.Panel().UsePenAndBrush(FPen, FPenWidth, FBrush);
     // A one-pixel outline of QRect(x, y, w, h) covers x..x + w, so w is one short.
-    p.drawRect(QRect(left, top, right - left - 1, bottom - top - 1));
+    p->drawRect(QRect(left, top, right - left - 1, bottom - top - 1));
 }
 
 TPaintBox::TPaintBox(TPaintPanel& panel, QRect rect, int tag)
@@ -64,6 +68,7 @@ TPaintBox* TPaintPanel::AddBox(QRect rect, int tag) {
 void TPaintPanel::SetColor(TColor color) {
     if (color == FColor) return;
     FColor = color;
+    FBackgroundValid = false;
     FStale = true;
     update();
 }
@@ -71,6 +76,7 @@ void TPaintPanel::SetColor(TColor color) {
 void TPaintPanel::SetCaption(const QString& caption) {
     if (caption == FCaption) return;
     FCaption = caption;
+    FBackgroundValid = false;
     FStale = true;
     update();
 }
@@ -78,6 +84,7 @@ void TPaintPanel::SetCaption(const QString& caption) {
 void TPaintPanel::SetCaptionStyle(const QFont& font, TColor color) {
     FCaptionFont = font;
     FCaptionColor = color;
+    FBackgroundValid = false;
     FStale = true;
     update();
 }
@@ -104,9 +111,12 @@ QPainter& TPaintPanel::Painter() {
 void TPaintPanel::EndPainter() {
     FPainter.reset();
     FPainterBox = nullptr;
+    FPenValid = false;
+    FBrushValid = false;
 }
 
-QPainter& TPaintPanel::PainterFor(const TPaintBox& box) {
+QPainter* TPaintPanel::PainterFor(TPaintBox& box) {
+    if (FRecomposing && !box.Rect().intersects(*FRecomposing)) return nullptr;  // nothing would show
     QPainter& p = Painter();
     if (FPainterBox != &box) {
         // Only set up the clip and origin when the box changes: the instant moves draw
@@ -118,19 +128,34 @@ QPainter& TPaintPanel::PainterFor(const TPaintBox& box) {
         p.translate(box.Rect().topLeft());
         FPainterBox = &box;
     }
-    if (!FRecomposing) update(box.Rect());  // reaches the screen when events next run
-    return p;
+    if (!FRecomposing && !box.FUpdatePending) {
+        box.FUpdatePending = true;
+        update(box.Rect());  // reaches the screen when events next run
+    }
+    return &p;
 }
 
-void TPaintPanel::Recompose(const QRect& area) {
-    const QRect rect = area & QRect(QPoint(0, 0), size());
-    if (rect.isEmpty()) return;
-    ++FRefreshCount;
+void TPaintPanel::UsePenAndBrush(TColor pen, int penWidth, TColor brush) {
     QPainter& p = Painter();
-    FPainterBox = nullptr;
-    p.resetTransform();
-    p.setClipRect(rect);
-    p.fillRect(rect, ToQColor(FColor));
+    if (!FPenValid || pen != FPen || penWidth != FPenWidth) {
+        p.setPen(QPen(ToQColor(pen), penWidth));
+        FPen = pen;
+        FPenWidth = penWidth;
+        FPenValid = true;
+    }
+    if (!FBrushValid || brush != FBrush) {
+        p.setBrush(ToQColor(brush));
+        FBrush = brush;
+        FBrushValid = true;
+    }
+}
+
+void TPaintPanel::RenderBackground() {
+    // The giant caption is drawn as a path at that size: far too slow for every cell repaint
+    // of an animation, so the panel's own picture is kept apart and copied.
+    FBackground = QImage(size(), QImage::Format_RGB32);
+    FBackground.fill(ToQColor(FColor));
+    QPainter p(&FBackground);
     const QRect all(QPoint(0, 0), size());
     DrawRaisedFrame(p, all, clBevelLight, clBevelShadow);
     DrawRaisedFrame(p, all.adjusted(1, 1, -1, -1), clBevelInnerLight, clBevelInnerShadow);
@@ -139,6 +164,24 @@ void TPaintPanel::Recompose(const QRect& area) {
         p.setPen(ToQColor(FCaptionColor));
         p.drawText(all.adjusted(2, 2, -2, -2), Qt::AlignCenter, FCaption);
     }
+    FBackgroundValid = true;
+}
+
+void TPaintPanel::Recompose(const QRect& area) {
+    const QRect rect = area & QRect(QPoint(0, 0), size());
+    if (rect.isEmpty()) return;
+    ++FRefreshCount;
+    if (!FBackgroundValid || FBackground.size() != size()) RenderBackground();
+    QPainter& p = Painter();
+    FPainterBox = nullptr;
+    p.resetTransform();
+    p.setClipRect(rect);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.drawImage(rect, FBackground, rect);
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    const QRect all(QPoint(0, 0), size());
+    FPenValid = false;
+    FBrushValid = false;
     FRecomposing = rect;
     for (const auto& box : FBoxes) {
         if (!box->OnPaint || !box->Rect().intersects(rect)) continue;
@@ -167,6 +210,7 @@ const QImage& TPaintPanel::Image() {
 void TPaintPanel::paintEvent(QPaintEvent* event) {
     if (FStale) Recompose(rect());
     EndPainter();
+    for (const auto& box : FBoxes) box->FUpdatePending = false;
     QPainter p(this);
     const QRect r = event->rect();
     p.drawImage(r, FImage, r);

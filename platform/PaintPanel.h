@@ -30,7 +30,6 @@ public:
     void Rectangle(int left, int top, int right, int bottom) override;
 
 private:
-    QPainter& Begin();
     TPaintBox& FBox;
     int FPenWidth = 1;
     TColor FPen = 0;
@@ -60,8 +59,10 @@ public:
     TMouseDownHandler OnMouseDown;
 
 private:
+    friend class TPaintPanel;
     TPaintPanel& FPanel;
     QRect FRect;
+    bool FUpdatePending = false;  // drawn outside a repaint, not yet on screen
     int FTag;
     TBoxCanvas FCanvas;
 };
@@ -96,8 +97,10 @@ public:
     TPaintBox* BoxAt(QPoint local) const;
 
     // The painter for one box's canvas: clipped to the box (and to the rectangle being
-    // recomposed, if any), with the box's corner as origin.
-    QPainter& PainterFor(const TPaintBox& box);
+    // recomposed, if any), with the box's corner as origin; null when nothing would show.
+    QPainter* PainterFor(TPaintBox& box);
+    // Sets the painter's pen and brush where they differ from what it holds.
+    void UsePenAndBrush(TColor pen, int penWidth, TColor brush);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -105,12 +108,15 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void RenderBackground();
     void Recompose(const QRect& rect);
     QPainter& Painter();
     void EndPainter();
 
     std::vector<std::unique_ptr<TPaintBox>> FBoxes;
     QImage FImage;
+    QImage FBackground;  // colour, bevels and caption: what lies under every box
+    bool FBackgroundValid = false;
     std::unique_ptr<QPainter> FPainter;
     const TPaintBox* FPainterBox = nullptr;
     std::optional<QRect> FRecomposing;
@@ -118,6 +124,11 @@ private:
     QString FCaption;
     QFont FCaptionFont;
     TColor FCaptionColor = 0;
+    TColor FPen = 0;
+    int FPenWidth = 1;
+    bool FPenValid = false;
+    TColor FBrush = 0;
+    bool FBrushValid = false;
     bool FStale = true;  // the image must be recomposed whole before it is shown
     long FRefreshCount = 0;
 };
