@@ -130,6 +130,8 @@ std::string IoErrorMessage(int error) {
 // ---- One file
 
 bool LoadRuleSet(TFileSystem& files, const fs::path& file, TRuleSet& set) {
+    // Only a plain file: a pipe of that name would block the start-up on its read.
+    if (files.Kind(file) != TFileSystem::TKind::File) return false;
     int fd = -1;
     if (files.OpenExisting(file, fd) != 0) return false;
     auto* bytes = reinterpret_cast<unsigned char*>(&set);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -350,6 +352,17 @@ TEST_F(RuleFilesDir, SetOneIsFinishedWithItsWarningBeforeSetTwoIsWritten) {
         [&](const std::string&) { set2ExistedAtWarning.push_back(fs::exists(Base / L21)); },
         [](const std::string&) {});
     EXPECT_EQ(set2ExistedAtWarning, (std::vector<bool>{false, true}));
+}
+
+TEST_F(RuleFilesDir, APipeInTheRuleFilesPlaceIsNotFoundWithoutWaitingOnIt) {
+    Make({{L21, "B"}});
+    ASSERT_EQ(::mkfifo(RuleFilePath(Base, 1).c_str(), 0600), 0);
+    std::vector<std::string> warnings;
+    TRuleSet set1 = SetOf("old1"), set2{};
+    LoadRuleSets(Base, set1, set2, [&](const std::string& t) { warnings.push_back(t); });
+    EXPECT_EQ(warnings, std::vector<std::string>{LoadWarning(1)});
+    EXPECT_TRUE(set1 == FallbackRuleSet());
+    EXPECT_TRUE(set2 == SetOf("B"));
 }
 
 TEST_F(RuleFilesDir, SavedSetsLoadBackUnchanged) {
