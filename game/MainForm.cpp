@@ -10,7 +10,6 @@
 
 #include <QApplication>
 #include <QMenuBar>
-#include <QMouseEvent>
 #include <QScreen>
 
 TGWin* GWin = nullptr;
@@ -45,13 +44,6 @@ constexpr THandleDesign HandleDesigns[16] = {
 constexpr int CellEdges[4] = {1, 136, 270, 404};
 
 }  // namespace
-
-void TFormSurface::mousePressEvent(QMouseEvent* event) {
-    event->accept();
-    if (OnMouseDown)
-        OnMouseDown(this, ToMouseButton(event->button()), ToShiftState(event),
-                    event->globalPosition().toPoint());
-}
 
 TGWin::TGWin() : FBoard(*this) {
     GWin = this;

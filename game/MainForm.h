@@ -14,16 +14,6 @@ class QAction;
 class QMenu;
 class Tcdm;
 
-// The window's background: a press on it reaches the window itself.
-class TFormSurface : public QWidget {
-public:
-    explicit TFormSurface(QWidget* parent) : QWidget(parent) {}
-    TMouseDownHandler OnMouseDown;
-
-protected:
-    void mousePressEvent(QMouseEvent* event) override;
-};
-
 class TGWin : public QMainWindow, public TBoardHost {
     Q_OBJECT
 public:

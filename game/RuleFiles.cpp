@@ -34,24 +34,28 @@ int TPosixFileSystem::Create(const fs::path& path, int& fd) {
     return fd >= 0 ? 0 : errno;
 }
 
-int TPosixFileSystem::Read(int fd, void* data, std::size_t size, std::size_t& done) {
+namespace {
+
+// One read or write, tried again when a signal cut it short.
+template <typename TCall>
+int Transfer(TCall call, std::size_t& done) {
     done = 0;
     ssize_t n;
-    do n = ::read(fd, data, size);
+    do n = call();
     while (n < 0 && errno == EINTR);
     if (n < 0) return errno;
     done = static_cast<std::size_t>(n);
     return 0;
 }
 
+}  // namespace
+
+int TPosixFileSystem::Read(int fd, void* data, std::size_t size, std::size_t& done) {
+    return Transfer([&] { return ::read(fd, data, size); }, done);
+}
+
 int TPosixFileSystem::Write(int fd, const void* data, std::size_t size, std::size_t& done) {
-    done = 0;
-    ssize_t n;
-    do n = ::write(fd, data, size);
-    while (n < 0 && errno == EINTR);
-    if (n < 0) return errno;
-    done = static_cast<std::size_t>(n);
-    return 0;
+    return Transfer([&] { return ::write(fd, data, size); }, done);
 }
 
 int TPosixFileSystem::Close(int fd) {

@@ -28,6 +28,12 @@ TShiftState ToShiftState(const QMouseEvent* event) {
     return s;
 }
 
+void PassMouseDown(const TMouseDownHandler& handler, QObject* sender, QMouseEvent* event) {
+    event->accept();
+    if (handler)
+        handler(sender, ToMouseButton(event->button()), ToShiftState(event), event->globalPosition().toPoint());
+}
+
 QFont DesignFont(const QString& family, int pixelSize, bool bold) {
     // The stand-ins come with the set-up: Carlito for Calibri, Liberation Sans for Arial,
     // Comfortaa for Comic Sans MS (it has Cyrillic, which Comic Neue lacks).
@@ -72,12 +78,7 @@ void TShape::paintEvent(QPaintEvent*) {
     }
 }
 
-void TShape::mousePressEvent(QMouseEvent* event) {
-    event->accept();
-    if (OnMouseDown)
-        OnMouseDown(this, ToMouseButton(event->button()), ToShiftState(event),
-                    event->globalPosition().toPoint());
-}
+void TShape::mousePressEvent(QMouseEvent* event) { PassMouseDown(OnMouseDown, this, event); }
 
 namespace {
 
@@ -168,9 +169,4 @@ void TLevelDisplay::paintEvent(QPaintEvent*) {
     }
 }
 
-void TLevelDisplay::mousePressEvent(QMouseEvent* event) {
-    event->accept();
-    if (OnMouseDown)
-        OnMouseDown(this, ToMouseButton(event->button()), ToShiftState(event),
-                    event->globalPosition().toPoint());
-}
+void TLevelDisplay::mousePressEvent(QMouseEvent* event) { PassMouseDown(OnMouseDown, this, event); }

@@ -18,11 +18,25 @@ class QMouseEvent;
 
 TMouseButton ToMouseButton(Qt::MouseButton button);
 TShiftState ToShiftState(const QMouseEvent* event);
+// Takes a press for its control, so it never falls through to the window behind, and
+// hands it on as (sender, button, shift state, screen point).
+void PassMouseDown(const TMouseDownHandler& handler, QObject* sender, QMouseEvent* event);
 
 // A font asked for by the design's name first, then by the stand-in installed here.
 QFont DesignFont(const QString& family, int pixelSize, bool bold);
 // Narrows the widget's font where a wider stand-in would not fit the design's box.
 void FitText(QWidget* widget, const QString& text, int available);
+
+// The window's background: a press on it reaches the window itself.
+class TFormSurface : public QWidget {
+    Q_OBJECT
+public:
+    explicit TFormSurface(QWidget* parent) : QWidget(parent) {}
+    TMouseDownHandler OnMouseDown;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override { PassMouseDown(OnMouseDown, this, event); }
+};
 
 // A shape drawn with a pen and a solid brush; hit anywhere inside its rectangle.
 class TShape : public QWidget {

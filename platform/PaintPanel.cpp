@@ -228,9 +228,6 @@ QObject* TPaintPanel::ControlAt(QPoint local) {
 }
 
 void TPaintPanel::mousePressEvent(QMouseEvent* event) {
-    event->accept();  // a press never falls through to the window behind
     TPaintBox* box = BoxAt(event->position().toPoint());
-    if (box && box->OnMouseDown)
-        box->OnMouseDown(box, ToMouseButton(event->button()), ToShiftState(event),
-                         event->globalPosition().toPoint());
+    PassMouseDown(box ? box->OnMouseDown : TMouseDownHandler(), box, event);
 }
