@@ -243,7 +243,8 @@ void TGWin::CollectCells() {
     }
 }
 
-void TGWin::GSPaint(TPaintBox*) { FBoard.PaintBoard(); }
+// The panel repaints bottom up: every cell that the repaint touches paints after GS.
+void TGWin::GSPaint(TPaintBox*) { FBoard.PaintBoard(true); }
 
 void TGWin::GS1Paint(TPaintBox* sender) {
     const int t = sender->Tag();

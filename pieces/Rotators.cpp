@@ -3,6 +3,7 @@
 
 #include "pieces/Colors.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <numbers>
@@ -88,9 +89,11 @@ void TRotator::ApplyScale() {
 }
 
 TDPoint TRotator::RotatePoint(TDPoint p, TDPoint c, double angle) {
+    return RotatePoint(p, c, std::sin(angle), std::cos(angle));
+}
+
+TDPoint TRotator::RotatePoint(TDPoint p, TDPoint c, double s, double co) {
     const TDPoint d = DPointSub(p, c);
-    const double s = std::sin(angle);
-    const double co = std::cos(angle);
     return DPointAdd({d.X * co - d.Y * s, d.X * s + d.Y * co}, c);
 }
 
@@ -108,28 +111,34 @@ void TRotator::RotateTo(double target) { Rotate(target - FAngle); }
 void TCompas::Show() { TRotator::Show(); }
 void TCompas::Hide() { TRotator::Hide(); }
 
-namespace {
-
-TPoint Turned(TDPoint p, TDPoint centre) {
-    return DPointRound(TRotator::RotatePoint(p, centre, TurnOffset));
+std::array<TPoint, 5> TCompas::Corners() const {
+    const double s = std::sin(TurnOffset);
+    const double co = std::cos(TurnOffset);
+    std::array<TPoint, 5> k;
+    k[0] = DPointRound(FPoints[0]);
+    for (int i = 1; i <= 4; ++i) k[i] = DPointRound(RotatePoint(FPoints[i], FPoints[0], s, co));
+    return k;
 }
 
-}  // namespace
-
-std::vector<TPoint> TCompas::NorthEastTriangle() const {
-    return {DPointRound(FPoints[0]), Turned(FPoints[3], FPoints[0]), Turned(FPoints[4], FPoints[0])};
+// Centre 0, south tip 1, west shoulder 2, east shoulder 3, north tip 4.
+TTriangle TCompas::NorthEastTriangle() const {
+    const auto k = Corners();
+    return {k[0], k[3], k[4]};
 }
 
-std::vector<TPoint> TCompas::NorthWestTriangle() const {
-    return {Turned(FPoints[2], FPoints[0]), DPointRound(FPoints[0]), Turned(FPoints[4], FPoints[0])};
+TTriangle TCompas::NorthWestTriangle() const {
+    const auto k = Corners();
+    return {k[2], k[0], k[4]};
 }
 
-std::vector<TPoint> TCompas::SouthWestTriangle() const {
-    return {Turned(FPoints[1], FPoints[0]), Turned(FPoints[2], FPoints[0]), DPointRound(FPoints[0])};
+TTriangle TCompas::SouthWestTriangle() const {
+    const auto k = Corners();
+    return {k[1], k[2], k[0]};
 }
 
-std::vector<TPoint> TCompas::SouthEastTriangle() const {
-    return {Turned(FPoints[1], FPoints[0]), DPointRound(FPoints[0]), Turned(FPoints[3], FPoints[0])};
+TTriangle TCompas::SouthEastTriangle() const {
+    const auto k = Corners();
+    return {k[1], k[0], k[3]};
 }
 
 TColor TCompas::NorthColorA() const {
@@ -145,19 +154,48 @@ TColor TCompas::SouthColorB() const {
     return NeedleColor(SouthBaseColors[FColorIndex], FAngle, 13, 0.4, 14, 1, 15, 1);
 }
 
+namespace {
+
+// Whether a triangle, its one-pixel outline included, can touch the visible rectangle.
+bool CanShow(const TRect& visible, const TTriangle& t) {
+    const auto [minX, maxX] = std::minmax({t[0].X, t[1].X, t[2].X});
+    const auto [minY, maxY] = std::minmax({t[0].Y, t[1].Y, t[2].Y});
+    return visible.Touches(minX - 1, minY - 1, maxX + 1, maxY + 1);
+}
+
+}  // namespace
+
 void TCompas::Draw() {
     if (!FVisible) return;
+    const TRect visible = FCanvas->VisibleRect();
+    // No turn moves a point further from the centre than the tips lie; add rounding and pen.
+    const TPoint centre = DPointRound(FPoints[0]);
+    const int reach = static_cast<int>(std::ceil(FScale / 2)) + 2;
+    if (!visible.Touches(centre.X - reach, centre.Y - reach, centre.X + reach, centre.Y + reach)) return;
+
+    const auto k = Corners();
+    const TTriangle triangles[4] = {{k[0], k[3], k[4]}, {k[2], k[0], k[4]}, {k[1], k[2], k[0]}, {k[1], k[0], k[3]}};
+    bool shows[4];
+    for (int i = 0; i < 4; ++i) shows[i] = CanShow(visible, triangles[i]);
+
+    // Each colour once, and only for a needle that shows.
+    TColor northA = 0, northB = 0, southA = 0, southB = 0;
+    if (shows[0] || shows[1]) {
+        northA = NorthColorA();
+        northB = NorthColorB();
+    }
+    if (shows[2] || shows[3]) {
+        southA = SouthColorA();
+        southB = SouthColorB();
+    }
+    const TColor pens[4] = {northB, northA, southA, southB};
+    const TColor brushes[4] = {northA, northB, southB, southA};
+
     FCanvas->SetPenWidth(1);
-    FCanvas->SetPenColor(NorthColorB());
-    FCanvas->SetBrushColor(NorthColorA());
-    FCanvas->Polygon(NorthEastTriangle());
-    FCanvas->SetPenColor(NorthColorA());
-    FCanvas->SetBrushColor(NorthColorB());
-    FCanvas->Polygon(NorthWestTriangle());
-    FCanvas->SetPenColor(SouthColorA());
-    FCanvas->SetBrushColor(SouthColorB());
-    FCanvas->Polygon(SouthWestTriangle());
-    FCanvas->SetPenColor(SouthColorB());
-    FCanvas->SetBrushColor(SouthColorA());
-    FCanvas->Polygon(SouthEastTriangle());
+    for (int i = 0; i < 4; ++i) {
+        if (!shows[i]) continue;
+        FCanvas->SetPenColor(pens[i]);
+        FCanvas->SetBrushColor(brushes[i]);
+        FCanvas->Polygon(triangles[i]);
+    }
 }

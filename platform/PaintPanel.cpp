@@ -3,6 +3,7 @@
 
 #include "platform/Controls.h"
 #include "platform/QtCanvas.h"
+#include "platform/TriangleFill.h"
 
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -25,7 +26,11 @@ void DrawRaisedFrame(QPainter& p, QRect r, TColor light, TColor shadow) {
 
 }  // namespace
 
-void TBoxCanvas::Polygon(const std::vector<TPoint>& points) {
+void TBoxCanvas::Polygon(std::span<const TPoint> points) {
+    if (points.size() == 3 && FPenWidth == 1) {
+        FBox.Panel().FillTriangle(FBox, {points[0], points[1], points[2]}, FPen, FBrush);
+        return;
+    }
     QPainter* p = FBox.Panel().PainterFor(FBox);
     if (!p) return;
     FBox.Panel().UsePenAndBrush(FPen, FPenWidth, FBrush);
@@ -39,6 +44,13 @@ void TBoxCanvas::Polygon(const std::vector<TPoint>& points) {
     QPolygon poly;
     for (const auto& pt : points) poly << QPoint(pt.X, pt.Y);
     p->drawPolygon(poly);
+}
+
+TRect TBoxCanvas::VisibleRect() const {
+    QRect r = FBox.Rect();
+    if (const auto& recomposing = FBox.Panel().Recomposing()) r &= *recomposing;
+    r.translate(-FBox.Rect().topLeft());
+    return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
 }
 
 void TBoxCanvas::Rectangle(int left, int top, int right, int bottom) {
@@ -96,12 +108,16 @@ void TPaintPanel::resizeEvent(QResizeEvent*) {
     FStale = true;
 }
 
+void TPaintPanel::EnsureImage() {
+    if (FImage.size() == size()) return;
+    EndPainter();
+    FImage = QImage(size(), QImage::Format_RGB32);
+    FImage.fill(ToQColor(FColor));
+}
+
 QPainter& TPaintPanel::Painter() {
     if (!FPainter) {
-        if (FImage.size() != size()) {
-            FImage = QImage(size(), QImage::Format_RGB32);
-            FImage.fill(ToQColor(FColor));
-        }
+        EnsureImage();
         FPainter = std::make_unique<QPainter>(&FImage);
         FPainterBox = nullptr;
     }
@@ -115,22 +131,34 @@ void TPaintPanel::EndPainter() {
     FBrushValid = false;
 }
 
-QPainter* TPaintPanel::PainterFor(TPaintBox& box) {
-    if (FRecomposing && !box.Rect().intersects(*FRecomposing)) return nullptr;  // nothing would show
-    QPainter& p = Painter();
-    if (FPainterBox != &box) {
-        // Only set up the clip and origin when the box changes: the instant moves draw
-        // hundreds of thousands of polygons and this is their hot path.
-        QRect clip = box.Rect();
-        if (FRecomposing) clip &= *FRecomposing;
-        p.resetTransform();
-        p.setClipRect(clip);
-        p.translate(box.Rect().topLeft());
-        FPainterBox = &box;
-    }
+std::optional<QRect> TPaintPanel::ClipFor(TPaintBox& box) {
+    QRect clip = box.Rect();
+    if (FRecomposing) clip &= *FRecomposing;
+    if (clip.isEmpty()) return std::nullopt;  // nothing would show
     if (!FRecomposing && !box.FUpdatePending) {
         box.FUpdatePending = true;
         update(box.Rect());  // reaches the screen when events next run
+    }
+    return clip;
+}
+
+void TPaintPanel::FillTriangle(TPaintBox& box, const TPoint (&corners)[3], TColor pen, TColor brush) {
+    const std::optional<QRect> clip = ClipFor(box);
+    if (!clip) return;
+    EnsureImage();
+    ::FillTriangle(FImage, *clip, box.Rect().topLeft(), corners, ToQColor(pen).rgb(), ToQColor(brush).rgb());
+}
+
+QPainter* TPaintPanel::PainterFor(TPaintBox& box) {
+    const std::optional<QRect> clip = ClipFor(box);
+    if (!clip) return nullptr;
+    QPainter& p = Painter();
+    if (FPainterBox != &box) {
+        // Only set up the clip and origin when the box changes.
+        p.resetTransform();
+        p.setClipRect(*clip);
+        p.translate(box.Rect().topLeft());
+        FPainterBox = &box;
     }
     return &p;
 }

@@ -26,8 +26,10 @@ public:
     void SetPenWidth(int width) override { FPenWidth = width; }
     void SetPenColor(TColor color) override { FPen = color; }
     void SetBrushColor(TColor color) override { FBrush = color; }
-    void Polygon(const std::vector<TPoint>& points) override;
+    void Polygon(std::span<const TPoint> points) override;
     void Rectangle(int left, int top, int right, int bottom) override;
+    // The box, or during a repaint its part in the rectangle being recomposed.
+    TRect VisibleRect() const override;
 
 private:
     TPaintBox& FBox;
@@ -99,6 +101,10 @@ public:
     // The painter for one box's canvas: clipped to the box (and to the rectangle being
     // recomposed, if any), with the box's corner as origin; null when nothing would show.
     QPainter* PainterFor(TPaintBox& box);
+    // The rectangle being recomposed, while a repaint runs.
+    const std::optional<QRect>& Recomposing() const { return FRecomposing; }
+    // A triangle with a one-pixel outline on one box's canvas, clipped as PainterFor's.
+    void FillTriangle(TPaintBox& box, const TPoint (&corners)[3], TColor pen, TColor brush);
     // Sets the painter's pen and brush where they differ from what it holds.
     void UsePenAndBrush(TColor pen, int penWidth, TColor brush);
 
@@ -109,6 +115,10 @@ protected:
 
 private:
     void RenderBackground();
+    void EnsureImage();
+    // Where drawing on the box can show now (null when nowhere); notes drawing outside a
+    // repaint for the screen.
+    std::optional<QRect> ClipFor(TPaintBox& box);
     void Recompose(const QRect& rect);
     QPainter& Painter();
     void EndPainter();
