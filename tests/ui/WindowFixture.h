@@ -30,7 +30,7 @@ protected:
             return TDialogAnswer::Ok;
         });
         TurnOffset = 0;
-        Win = std::make_unique<TGWin>();
+        Win = MakeWindow();
         QApplication::processEvents();
     }
 
@@ -45,6 +45,7 @@ protected:
 
     // What the working folder holds before the window starts.
     virtual void PrepareFolder() {}
+    virtual std::unique_ptr<TGWin> MakeWindow() { return std::make_unique<TGWin>(); }
 
     // A point of the window's client area (the design's coordinates) in the QWindow.
     QPoint At(int x, int y) const { return Win->FormSurface->mapTo(Win.get(), QPoint(x, y)); }
