@@ -100,6 +100,9 @@ TLevelsEditDialog::TLevelsEditDialog(QWidget* parent)
     cbManager1Bar->addAction(QStringLiteral("Транспонировать"));
 
     BuildStatusBar();
+    // One drawing while hidden polishes every control and caches the fonts' glyphs, which
+    // would otherwise slow the first opening.
+    grab();
 }
 
 TLevelsEditDialog::~TLevelsEditDialog() {
