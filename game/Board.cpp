@@ -107,7 +107,10 @@ void TBoard::TurnHandle(int handle, bool reverse, bool instant) {
         }
         if (!instant) Delay(5);
     }
-    if (!instant) FHost.RefreshBoard();
+    if (instant)
+        FHost.FlushDrawing();  // the overlapping pictures are seen as the scramble goes
+    else
+        FHost.RefreshBoard();
 }
 
 void TBoard::PaintBoard() {

@@ -67,6 +67,7 @@ public:
     void RefreshBoard() override;
     void RefreshPanel() override;
     void RefreshWindow() override;
+    void FlushDrawing() override;
     void ProcessMessages() override;
     bool Checked(TOption option) const override;
     void SetBoardColors(TColor panel, TColor window) override;
