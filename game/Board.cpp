@@ -303,6 +303,13 @@ void TBoard::Reset() {
             Compas2(row, column).RotateTo(0);
         }
     }
+    // A handle drag under way (the keyboard still reaches the buttons) counts afresh from
+    // here: its turn so far went with the reset, and the snap must not take it back again.
+    if (FDragStartX != NoDrag) {
+        FDragStartX += static_cast<int>(std::lround(DragPixels));
+        DragPixels = 0;
+        DragAngle = 0;
+    }
     DrawIndicators();
     Randomize();
     if (FHost.Checked(TOption::AutoReangle)) Reangle();

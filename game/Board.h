@@ -79,6 +79,7 @@ public:
 
     void Whirl(int rounds, int count);
     void NewGame();
+    // During a handle drag, the drag goes on from the reset position and travel.
     void Reset();
     void Reangle();
 
