@@ -5,6 +5,7 @@
 #include "platform/QtCanvas.h"
 
 #include "game/Common.h"
+#include "game/Placement.h"
 
 #include <QMenuBar>
 
@@ -252,4 +253,12 @@ TEST_F(WindowTest, ExitControlsTakeTheActionsCaptionAndCloseTheWindow) {
     ASSERT_TRUE(Win->isVisible());
     Win->q1->trigger();
     EXPECT_FALSE(Win->isVisible());
+}
+
+TEST_F(WindowTest, PlacedFromTheOuterSizeFrameIncluded) {
+    const QSize outer = Win->frameGeometry().size();
+    ASSERT_NE(outer, Win->size());  // the offscreen windows have a frame
+    EXPECT_EQ(Win->PlacedOuterSize(), outer);
+    const TWindowPlace place = PlaceWindow(1280, 1024, outer.width(), outer.height());
+    EXPECT_EQ(Win->frameGeometry().topLeft(), QPoint(place.Left, place.Top));
 }
