@@ -50,7 +50,9 @@ public:
     void RefreshPanel() override { FLog.push_back({TEvent::Panel}); }
     void RefreshWindow() override { FLog.push_back({TEvent::Window}); }
     // a: how many polygons the cells had drawn by then
-    void FlushDrawing() override { FLog.push_back({TEvent::Flush, drawn ? static_cast<int>(drawn->size()) : 0}); }
+    void FlushDrawing() override {
+        FLog.push_back({TEvent::Flush, drawn ? static_cast<int>(drawn->size()) : 0});
+    }
     void ProcessMessages() override {
         FLog.push_back({TEvent::Messages});
         ++messages;

@@ -114,11 +114,11 @@ TEST_F(WindowTest, DoubleCompassesShowsAndHidesLayerTwoWithARepaint) {
 namespace {
 
 // What a press set off, told apart by the waits it spent and the state it changed.
-enum class Ran { Nothing, Whirl, Move, NewGame, Reset, Reangle, Toggle, LevelStep, Exit };
+enum class Ran { Nothing, Whirl, Move, NewGame, Reset, Reangle, Toggle, LevelStep, Exit, Unknown };
 
 std::ostream& operator<<(std::ostream& out, Ran ran) {
     static const char* const names[] = {"nothing", "whirl", "move", "new game", "reset",
-                                        "re-angle", "toggle", "level step", "exit"};
+                                        "re-angle", "toggle", "level step", "exit", "waits of no handler"};
     return out << names[static_cast<int>(ran)];
 }
 
@@ -156,7 +156,7 @@ protected:
         if (all(5) && Waits.size() == 12) return Ran::Move;
         if (all(5) && Waits.size() == 7 * 12 + 18 + 3 * 18) return Ran::NewGame;
         if (all(12) && Waits.size() == 32) return Ran::Reangle;
-        if (!Waits.empty()) return Ran::Nothing;  // no handler waits like this: the row fails
+        if (!Waits.empty()) return Ran::Unknown;
         if (Win->Board().Compas1(4, 4).GetAngle() == 0) return Ran::Reset;
         for (std::size_t i = 0; i < FChecked.size(); ++i)
             if (Options()[i]->isChecked() != FChecked[i]) return Ran::Toggle;
