@@ -49,7 +49,7 @@ public:
     void RefreshBoard() override { FLog.push_back({TEvent::Board}); }
     void RefreshPanel() override { FLog.push_back({TEvent::Panel}); }
     void RefreshWindow() override { FLog.push_back({TEvent::Window}); }
-    // a: how many polygons the cells had drawn by then
+    // a: how many polygons and rectangles had been drawn by then
     void FlushDrawing() override {
         FLog.push_back({TEvent::Flush, drawn ? static_cast<int>(drawn->size()) : 0});
     }
