@@ -2,25 +2,14 @@
 // wall time with the waits the program must spend anyway (its animation delays).
 #include "game/MainForm.h"
 #include "pieces/Rotators.h"
-#include "platform/Dialogs.h"
 #include "../tests/support/OffscreenScreen.h"
+#include "BenchSupport.h"
 
 #include <QApplication>
 
-#include <chrono>
 #include <cstdio>
-#include <filesystem>
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-template <typename F>
-double Millis(F&& f) {
-    const auto start = Clock::now();
-    f();
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
 
 // Every handle turns every compass of both layers on every level.
 void FillRules(TGWin& w) {
@@ -38,10 +27,7 @@ void FillRules(TGWin& w) {
 int main(int argc, char** argv) {
     UseOffscreenScreen();
     QApplication app(argc, argv);
-    const auto dir = std::filesystem::temp_directory_path() / "vortilane-bench";
-    std::filesystem::create_directories(dir);
-    std::filesystem::current_path(dir);
-    SetDialogHook([](TDialogKind, const QString&) { return TDialogAnswer::Ok; });
+    EnterBenchFolder();
 
     TGWin w;
     FillRules(w);

@@ -3,29 +3,19 @@
 // opening the editor and stepping a page's level should feel instant.
 #include "editor/LevelEditor.h"
 #include "game/MainForm.h"
-#include "platform/Dialogs.h"
 #include "../tests/support/OffscreenScreen.h"
+#include "BenchSupport.h"
 
 #include <QApplication>
 #include <QWindow>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <vector>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 constexpr double AimMs = 50;
-
-template <typename F>
-double Millis(F&& f) {
-    const auto start = Clock::now();
-    f();
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
 
 double Median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
@@ -39,7 +29,8 @@ TRuleSet Varied(int seed) {
     for (int l = 1; l <= 64; ++l)
         for (int h = 1; h <= 16; ++h)
             for (int r = 1; r <= 4; ++r)
-                for (int c = 1; c <= 4; ++c) set[l][h](r, c) = static_cast<std::int8_t>((seed + l * 7 + h + r * 4 + c) % 19 - 9);
+                for (int c = 1; c <= 4; ++c)
+                    set[l][h](r, c) = static_cast<std::int8_t>((seed + l * 7 + h + r * 4 + c) % 19 - 9);
     return set;
 }
 
@@ -53,10 +44,7 @@ void WaitExposed(QWidget& w) {
 int main(int argc, char** argv) {
     UseOffscreenScreen();
     QApplication app(argc, argv);
-    const auto dir = std::filesystem::temp_directory_path() / "vortilane-bench";
-    std::filesystem::create_directories(dir);
-    std::filesystem::current_path(dir);
-    SetDialogHook([](TDialogKind, const QString&) { return TDialogAnswer::Ok; });
+    EnterBenchFolder();
 
     TGWin w;
     WaitExposed(w);

@@ -146,3 +146,41 @@ TEST_F(MatrixDragTest, MatrixDroppedOnItselfStaysAsItWas) {
     EXPECT_EQ(Source().FMatrix, before);
     ExpectAllAtRest();
 }
+
+TEST_F(EditorTest, DragOverAcceptsMatricesOnlyAndLightsEveryOtherMatrixForAnySource) {
+    Open(1, {}, {});
+    TEdMx& m = Matrix(Page1(), 10);
+    struct Case {
+        const char* Name;
+        QObject* Source;
+        bool Accept;
+        bool Lights;
+    };
+    const Case cases[] = {
+        {"another matrix", &Matrix(Page1(), 2), true, true},
+        {"itself", &m, true, false},
+        {"a side group", Page1().VertEd2, false, true},
+        {"the page", &Page1(), false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        for (QObject* sender : {static_cast<QObject*>(m.Cell(3, 2)), static_cast<QObject*>(m.pnlMX)}) {
+            EXPECT_EQ(m.EdDragOver(sender, c.Source, TDragState::dsDragEnter), c.Accept);
+            EXPECT_EQ(m.pnlMX->Color(), c.Lights ? clMatrixPanelTarget : clMatrixPanel);
+            EXPECT_EQ(m.EdDragOver(sender, c.Source, TDragState::dsDragMove), c.Accept);
+            EXPECT_EQ(m.pnlMX->Color(), c.Lights ? clMatrixPanelTarget : clMatrixPanel);
+            EXPECT_EQ(m.EdDragOver(sender, c.Source, TDragState::dsDragLeave), c.Accept);
+            EXPECT_EQ(m.pnlMX->Color(), clMatrixPanel);
+        }
+        // Over the frame itself only the answer is given.
+        EXPECT_EQ(m.EdDragOver(&m, c.Source, TDragState::dsDragEnter), c.Accept);
+        EXPECT_EQ(m.pnlMX->Color(), clMatrixPanel);
+    }
+}
+
+TEST(MatrixFrame, DropOutsideAPageCopiesNothing) {
+    TEdMx a(nullptr, nullptr, 1), b(nullptr, nullptr, 2);
+    a.FMatrix(1, 1) = 5;
+    b.EdDragDrop(b.pnlMX, &a);
+    EXPECT_EQ(b.FMatrix, TRuleMatrix{});
+}
