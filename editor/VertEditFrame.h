@@ -1,24 +1,19 @@
 // The side group of a column of four matrix frames: the left and right sides of the board.
 #pragma once
 
-#include "editor/EditFrame.h"
-#include "platform/Panels.h"
+#include "editor/SideGroup.h"
 
-#include <QWidget>
-
-#include <array>
-
-class TVertEd : public QWidget, public TComponent {
+class TVertEd : public TSideGroup {
     Q_OBJECT
 public:
     // The group's own form: 151 x 378, its panel 137 x 372 with a strip to the right of
-    // the matrices. tag is the group's number (1 left, 2 right).
+    // the matrices, places 1 to 4 from top to bottom. tag is the group's number (1 left,
+    // 2 right).
     TVertEd(QWidget* parent, QObject* owner, int tag);
 
-    // The matrix frame at place 1 to 4, from top to bottom.
-    TEdMx* Matrix(int place) const { return Matrices()[place - 1]; }
-    std::array<TEdMx*, 4> Matrices() const { return {EdMx1, EdMx2, EdMx3, EdMx4}; }
+    // The panel of the column whose drag is under way; shared by all columns.
+    static inline QPointer<TPanel> VertDragPanel;
 
-    TEdMx *EdMx1 = nullptr, *EdMx2 = nullptr, *EdMx3 = nullptr, *EdMx4 = nullptr;
-    TPanel* pnlBrd = nullptr;
+protected:
+    QPointer<TPanel>& DragPanel() const override { return VertDragPanel; }
 };
