@@ -4,8 +4,8 @@
 // Offscreen by default; with --x11 (or QT_QPA_PLATFORM=xcb) on the X server of DISPLAY.
 #include "game/MainForm.h"
 #include "pieces/Rotators.h"
-#include "platform/Dialogs.h"
 #include "../tests/support/OffscreenScreen.h"
+#include "BenchSupport.h"
 
 #include <QApplication>
 #include <QWindow>
@@ -14,7 +14,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -27,26 +26,16 @@ double MillisSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-template <typename F>
-double Millis(F&& f) {
-    const auto start = Clock::now();
-    f();
-    return MillisSince(start);
-}
-
 double Median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
 }
 
-// The median of n timings of f, each after prepare (untimed).
-template <typename P, typename F>
-double MedianMillis(int n, P&& prepare, F&& f) {
+// The median of n timings of f.
+template <typename F>
+double MedianMillis(int n, F&& f) {
     std::vector<double> times;
-    for (int i = 0; i < n; ++i) {
-        prepare(i);
-        times.push_back(Millis(f));
-    }
+    for (int i = 0; i < n; ++i) times.push_back(Millis(f));
     return Median(times);
 }
 
@@ -87,10 +76,7 @@ int main(int argc, char** argv) {
         if (std::strcmp(argv[i], "--x11") == 0) qputenv("QT_QPA_PLATFORM", "xcb");
     UseOffscreenScreen();
     QApplication app(argc, argv);
-    const auto dir = std::filesystem::temp_directory_path() / "vortilane-bench";
-    std::filesystem::create_directories(dir);
-    std::filesystem::current_path(dir);
-    SetDialogHook([](TDialogKind, const QString&) { return TDialogAnswer::Ok; });
+    EnterBenchFolder();
 
     TGWin w;
     TPaintCounter counter;
@@ -120,22 +106,22 @@ int main(int argc, char** argv) {
     w.TurnHandle(3, false, false);
     w.TurnHandle(3, false, false);
     const double steady = MedianMillis(
-        9, [](int) {}, [&, i = 0]() mutable { w.TurnHandle(3, (i++ % 2) == 0, false); });
+        9, [&, i = 0]() mutable { w.TurnHandle(3, (i++ % 2) == 0, false); });
     std::printf("animated move, steady, against its 12 waits of 5 ms: %.3f\n", steady / 60.0);
 
     // From solved and back: every move switches the board's colours and bars.
     w.ResetButtonClick();
     const double switching = MedianMillis(
-        8, [](int) {}, [&, i = 0]() mutable { w.TurnHandle(3, (i++ % 2) == 1, false); });
+        8, [&, i = 0]() mutable { w.TurnHandle(3, (i++ % 2) == 1, false); });
     std::printf("animated move, switching colours, against its 12 waits of 5 ms: %.3f\n", switching / 60.0);
 
-    const double reangle = MedianMillis(3, [](int) {}, [&] { w.Reangle(); });
+    const double reangle = MedianMillis(3, [&] { w.Reangle(); });
     std::printf("re-angle against its 32 waits of 12 ms: %.3f\n", reangle / 384.0);
 
-    const double newGame = MedianMillis(3, [](int) {}, [&] { w.NewGameButtonClick(); });
+    const double newGame = MedianMillis(3, [&] { w.NewGameButtonClick(); });
     std::printf("new game against its 780 ms of waits: %.3f\n", newGame / 780.0);
 
-    const double instant = MedianMillis(3, [](int) {}, [&] {
+    const double instant = MedianMillis(3, [&] {
         for (int i = 0; i < 201; ++i) w.TurnHandle(1 + i % 16, i % 3 == 0, true);
     });
     std::printf("201 instant moves against one second: %.3f\n", instant / 1000.0);
@@ -147,7 +133,7 @@ int main(int argc, char** argv) {
     b.DragAngle = 0;
     const long before = w.Panel1->RefreshCount();
     const double pass = MedianMillis(
-        41, [](int) {}, [&, i = 0]() mutable { b.SmoothTurn(5, 0.01 * (++i % 2)); });
+        41, [&, i = 0]() mutable { b.SmoothTurn(5, 0.01 * (++i % 2)); });
     const long cellRepaints = (w.Panel1->RefreshCount() - before) / 41;
     std::printf("one drag pass (%ld cell repaints), ms: %.3f\n", cellRepaints, pass);
     b.EndDrag(5);

@@ -107,7 +107,10 @@ void TBoard::TurnHandle(int handle, bool reverse, bool instant) {
         }
         if (!instant) Delay(5);
     }
-    if (!instant) FHost.RefreshBoard();
+    if (instant)
+        FHost.FlushDrawing();  // the overlapping pictures are seen as the scramble goes
+    else
+        FHost.RefreshBoard();
 }
 
 void TBoard::PaintBoard(bool cellsPaintAfter) {
@@ -300,6 +303,13 @@ void TBoard::Reset() {
             Compas1(row, column).RotateTo(0);
             Compas2(row, column).RotateTo(0);
         }
+    }
+    // A handle drag under way (the keyboard still reaches the buttons) counts afresh from
+    // here: its turn so far went with the reset, and the snap must not take it back again.
+    if (FDragStartX != NoDrag) {
+        FDragStartX += static_cast<int>(std::lround(DragPixels));
+        DragPixels = 0;
+        DragAngle = 0;
     }
     DrawIndicators();
     Randomize();

@@ -37,6 +37,8 @@ public:
     virtual void RefreshBoard() = 0;   // GS: the whole board, indicators and colours
     virtual void RefreshPanel() = 0;   // Panel1
     virtual void RefreshWindow() = 0;  // the main window
+    // Shows now what was drawn onto the cells outside a repaint.
+    virtual void FlushDrawing() = 0;
     // Lets every pending event run, nested handlers included.
     virtual void ProcessMessages() = 0;
     virtual bool Checked(TOption option) const = 0;
@@ -79,6 +81,7 @@ public:
 
     void Whirl(int rounds, int count);
     void NewGame();
+    // During a handle drag, the drag goes on from the reset position and travel.
     void Reset();
     void Reangle();
 

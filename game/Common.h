@@ -9,6 +9,11 @@ class Tcdm : public QObject {
 public:
     Tcdm();
 
+    // One editing run: the game's level and both rule sets into the editor, the editor
+    // run modally, and after OK both sets and page 1's level back into the game and
+    // both rule files written. Any other ending changes nothing.
+    void actShowRulesEdExecute();
+
     QAction* FileExit1 = nullptr;       // "Выход": closes the main window
     QAction* actShowRulesEd = nullptr;  // "Редактор правил"
 };

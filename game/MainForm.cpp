@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QMenuBar>
 #include <QScreen>
+#include <QWindow>
 
 TGWin* GWin = nullptr;
 
@@ -213,11 +214,11 @@ void TGWin::BindEvents() {
 }
 
 void TGWin::FormCreate() {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const QSize outer = frameGeometry().size();
-    const TWindowPlace place = PlaceWindow(screen->size().width(), screen->size().height(), outer.width(),
-                                           outer.height());
-    move(place.Left, place.Top);
+    // Where the window system knows the frame before the first show, it counts at once;
+    // elsewhere the frame comes with the first show, and the window is placed again.
+    winId();
+    windowHandle()->installEventFilter(this);
+    PlaceOnScreen();
 
     CollectCells();
     TCanvas* canvases[4][4];
@@ -233,6 +234,26 @@ void TGWin::FormCreate() {
     SetLevel(1);
     FBoard.FDragStartX = NoDrag;
     DrawIndicators();
+}
+
+void TGWin::PlaceOnScreen() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    FPlacedFrame = windowHandle()->frameMargins();
+    FPlacedOuterSize = size().grownBy(FPlacedFrame);
+    const TWindowPlace place = PlaceWindow(screen->size().width(), screen->size().height(),
+                                           FPlacedOuterSize.width(), FPlacedOuterSize.height());
+    move(place.Left, place.Top);
+}
+
+bool TGWin::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (!FPlacedFromFrame && watched == windowHandle() &&
+        (type == QEvent::Move || type == QEvent::Resize || type == QEvent::Expose) &&
+        windowState() == Qt::WindowNoState && windowHandle()->frameMargins() != FPlacedFrame) {
+        FPlacedFromFrame = true;
+        PlaceOnScreen();
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void TGWin::CollectCells() {
@@ -323,6 +344,7 @@ void TGWin::RefreshCell(int row, int column) { Cell(row, column)->Refresh(); }
 void TGWin::RefreshBoard() { GS->Refresh(); }
 void TGWin::RefreshPanel() { Panel1->Refresh(); }
 void TGWin::RefreshWindow() { repaint(); }
+void TGWin::FlushDrawing() { Panel1->FlushDrawing(); }
 void TGWin::ProcessMessages() { QCoreApplication::processEvents(); }
 
 bool TGWin::Checked(TOption option) const {

@@ -67,10 +67,14 @@ public:
     void RefreshBoard() override;
     void RefreshPanel() override;
     void RefreshWindow() override;
+    void FlushDrawing() override;
     void ProcessMessages() override;
     bool Checked(TOption option) const override;
     void SetBoardColors(TColor panel, TColor window) override;
     TBoardGeometry Geometry() const override;
+
+    // The outer size, frame included, that the window's place was last worked out from.
+    QSize PlacedOuterSize() const { return FPlacedOuterSize; }
 
     TBoard& Board() { return FBoard; }
     TColor WindowColor() const;
@@ -101,12 +105,19 @@ public:
     TPaintBox* FCells[4][4] = {};
     TPaintBox* Cell(int row, int column) const { return FCells[row - 1][column - 1]; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void BuildDesign();
     void BindEvents();
+    void PlaceOnScreen();
 
     TBoard FBoard;
     std::array<TShape*, 16> FHandles{};
+    QSize FPlacedOuterSize;
+    QMargins FPlacedFrame;
+    bool FPlacedFromFrame = false;  // placed again once the window system told the frame
 };
 
 extern TGWin* GWin;

@@ -6,6 +6,10 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+bool IsKnownButton(Qt::MouseButton button) {
+    return button == Qt::LeftButton || button == Qt::RightButton || button == Qt::MiddleButton;
+}
+
 TMouseButton ToMouseButton(Qt::MouseButton button) {
     switch (button) {
         case Qt::RightButton: return TMouseButton::mbRight;
@@ -30,8 +34,14 @@ TShiftState ToShiftState(const QMouseEvent* event) {
 
 void PassMouseDown(const TMouseDownHandler& handler, QObject* sender, QMouseEvent* event) {
     event->accept();
-    if (handler)
+    if (handler && IsKnownButton(event->button()))
         handler(sender, ToMouseButton(event->button()), ToShiftState(event), event->globalPosition().toPoint());
+}
+
+bool TakeUnlessLeft(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) return false;
+    event->accept();
+    return true;
 }
 
 QFont DesignFont(const QString& family, int pixelSize, bool bold) {
@@ -103,6 +113,14 @@ void TFlatButton::SetCaption(const QString& caption) {
     FitText(this, caption, width() - 8);
 }
 
+void TFlatButton::mousePressEvent(QMouseEvent* event) {
+    if (!TakeUnlessLeft(event)) QPushButton::mousePressEvent(event);
+}
+
+void TFlatButton::mouseReleaseEvent(QMouseEvent* event) {
+    if (!TakeUnlessLeft(event)) QPushButton::mouseReleaseEvent(event);
+}
+
 TOptionBox::TOptionBox(QWidget* parent, QRect rect, const QString& caption, bool checked)
     : QCheckBox(caption, parent) {
     setGeometry(rect);
@@ -115,9 +133,14 @@ TOptionBox::TOptionBox(QWidget* parent, QRect rect, const QString& caption, bool
     setAutoFillBackground(true);
 }
 
+bool TOptionBox::hitButton(const QPoint& pos) const { return rect().contains(pos); }
+
 void TOptionBox::mousePressEvent(QMouseEvent* event) {
-    QCheckBox::mousePressEvent(event);
-    event->accept();
+    if (!TakeUnlessLeft(event)) QCheckBox::mousePressEvent(event);
+}
+
+void TOptionBox::mouseReleaseEvent(QMouseEvent* event) {
+    if (!TakeUnlessLeft(event)) QCheckBox::mouseReleaseEvent(event);
 }
 
 TStaticLabel::TStaticLabel(QWidget* parent, QRect rect, const QString& caption, const QFont& font, TColor text,

@@ -16,11 +16,19 @@
 
 class QMouseEvent;
 
+// Left, right and middle: the only buttons the handlers know. Any other (back, forward)
+// is no press at all.
+bool IsKnownButton(Qt::MouseButton button);
+// For the three known buttons only.
 TMouseButton ToMouseButton(Qt::MouseButton button);
 TShiftState ToShiftState(const QMouseEvent* event);
 // Takes a press for its control, so it never falls through to the window behind, and
-// hands it on as (sender, button, shift state, screen point).
+// hands it on as (sender, button, shift state, screen point); a press of an unknown
+// button is taken and goes nowhere.
 void PassMouseDown(const TMouseDownHandler& handler, QObject* sender, QMouseEvent* event);
+// Push buttons and check boxes act on the left button only. A press or release of any
+// other button is taken here, so it never reaches the window behind; true when taken.
+bool TakeUnlessLeft(QMouseEvent* event);
 
 // A font asked for by the design's name first, then by the stand-in installed here.
 QFont DesignFont(const QString& family, int pixelSize, bool bold);
@@ -72,16 +80,23 @@ public:
     TFlatButton(QWidget* parent, QRect rect, const QString& caption, TColor face, TColor pressedFace,
                 TColor text, bool bold);
     void SetCaption(const QString& caption);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 };
 
-// A check box that paints the window's colour behind it, as the design's do.
+// A check box that paints the window's colour behind it, as the design's do, and
+// toggles on a press anywhere on it.
 class TOptionBox : public QCheckBox {
     Q_OBJECT
 public:
     TOptionBox(QWidget* parent, QRect rect, const QString& caption, bool checked);
 
 protected:
+    bool hitButton(const QPoint& pos) const override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 };
 
 // A fixed text on its own background that swallows presses.

@@ -55,9 +55,13 @@ void TDragManager::SetHandlers(QObject* control, TDragHandlers handlers) {
 }
 
 void TDragManager::SetDragCursor(QObject* control, Qt::CursorShape shape) {
+    SetDragCursor(control, QCursor(shape));
+}
+
+void TDragManager::SetDragCursor(QObject* control, const QCursor& cursor) {
     if (!control) return;
     Track(control);
-    FCursors[control] = shape;
+    FCursors[control] = cursor;
 }
 
 void TDragManager::BeginDrag(QObject* source, QPoint pressGlobal, int threshold) {
@@ -263,15 +267,15 @@ bool TDragManager::Over(QObject* control, TDragState state) {
 }
 
 void TDragManager::ShowCursor() {
-    Qt::CursorShape shape = Qt::ForbiddenCursor;
+    QCursor cursor(Qt::ForbiddenCursor);
     if (FOverAccepted) {
         const auto it = FCursors.find(FSource);
-        shape = it != FCursors.end() ? it->second : Qt::DragMoveCursor;
+        cursor = it != FCursors.end() ? it->second : QCursor(Qt::DragMoveCursor);
     }
     if (FCursorSet) {
-        QApplication::changeOverrideCursor(shape);
+        QApplication::changeOverrideCursor(cursor);
     } else {
-        QApplication::setOverrideCursor(shape);
+        QApplication::setOverrideCursor(cursor);
         FCursorSet = true;
     }
 }

@@ -41,6 +41,7 @@ public:
 
     void SetHandlers(QObject* control, TDragHandlers handlers);
     void SetDragCursor(QObject* control, Qt::CursorShape shape);
+    void SetDragCursor(QObject* control, const QCursor& cursor);
 
     // Begins a drag of source, not at once: it becomes active at the first cursor move
     // that reaches threshold pixels horizontally or vertically from pressGlobal.
@@ -73,7 +74,7 @@ private:
     void ShowCursor();
 
     std::unordered_map<QObject*, TDragHandlers> FHandlers;
-    std::unordered_map<QObject*, Qt::CursorShape> FCursors;
+    std::unordered_map<QObject*, QCursor> FCursors;
     QPointer<QObject> FSource;
     QPointer<QObject> FOver;  // the control that last had enter or move
     QPointer<QWidget> FGrab;

@@ -80,25 +80,25 @@ TPaintBox* TPaintPanel::AddBox(QRect rect, int tag) {
 void TPaintPanel::SetColor(TColor color) {
     if (color == FColor) return;
     FColor = color;
-    FBackgroundValid = false;
-    FStale = true;
-    update();
+    InvalidateBackground();
 }
 
 void TPaintPanel::SetCaption(const QString& caption) {
     if (caption == FCaption) return;
     FCaption = caption;
-    FBackgroundValid = false;
-    FStale = true;
-    update();
+    InvalidateBackground();
 }
 
 void TPaintPanel::SetCaptionStyle(const QFont& font, TColor color) {
     FCaptionFont = font;
     FCaptionColor = color;
+    InvalidateBackground();
+}
+
+void TPaintPanel::InvalidateBackground() {
     FBackgroundValid = false;
     FStale = true;
-    update();
+    if (!FRecomposing) update();  // a repaint under way takes the change in itself
 }
 
 void TPaintPanel::resizeEvent(QResizeEvent*) {
@@ -135,9 +135,9 @@ std::optional<QRect> TPaintPanel::ClipFor(TPaintBox& box) {
     QRect clip = box.Rect();
     if (FRecomposing) clip &= *FRecomposing;
     if (clip.isEmpty()) return std::nullopt;  // nothing would show
-    if (!FRecomposing && !box.FUpdatePending) {
-        box.FUpdatePending = true;
-        update(box.Rect());  // reaches the screen when events next run
+    if (!FRecomposing && !FDrawnOutside.contains(box.Rect())) {
+        FDrawnOutside |= box.Rect();
+        update(box.Rect());  // reaches the screen when events next run, or at a flush
     }
     return clip;
 }
@@ -195,38 +195,51 @@ void TPaintPanel::RenderBackground() {
     FBackgroundValid = true;
 }
 
-void TPaintPanel::Recompose(const QRect& area) {
-    const QRect rect = area & QRect(QPoint(0, 0), size());
-    if (rect.isEmpty()) return;
-    ++FRefreshCount;
-    if (!FBackgroundValid || FBackground.size() != size()) RenderBackground();
-    QPainter& p = Painter();
-    FPainterBox = nullptr;
-    p.resetTransform();
-    p.setClipRect(rect);
-    p.setCompositionMode(QPainter::CompositionMode_Source);
-    p.drawImage(rect, FBackground, rect);
-    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+QRect TPaintPanel::Recompose(const QRect& area) {
     const QRect all(QPoint(0, 0), size());
-    FPenValid = false;
-    FBrushValid = false;
-    FRecomposing = rect;
-    for (const auto& box : FBoxes) {
-        if (!box->OnPaint || !box->Rect().intersects(rect)) continue;
+    QRect rect = area & all;
+    if (rect.isEmpty()) return rect;
+    // The boxes' paint handlers may give the panel a new colour. Then the panel shows it
+    // whole, margin included: once more over everything, which sets the same colour.
+    for (int pass = 0; pass < 3; ++pass) {
+        ++FRefreshCount;
+        if (!FBackgroundValid || FBackground.size() != size()) RenderBackground();
+        QPainter& p = Painter();
         FPainterBox = nullptr;
-        box->OnPaint(box.get());
+        p.resetTransform();
+        p.setClipRect(rect);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.drawImage(rect, FBackground, rect);
+        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        FPenValid = false;
+        FBrushValid = false;
+        FRecomposing = rect;
+        for (const auto& box : FBoxes) {
+            if (!box->OnPaint || !box->Rect().intersects(rect)) continue;
+            FPainterBox = nullptr;
+            box->OnPaint(box.get());
+        }
+        FRecomposing.reset();
+        FPainterBox = nullptr;
+        if (FBackgroundValid) break;
+        rect = all;
     }
-    FRecomposing.reset();
-    FPainterBox = nullptr;
-    if (rect == all) FStale = false;
+    if (rect == all && FBackgroundValid) FStale = false;
+    return rect;
 }
 
 void TPaintPanel::Refresh() { RefreshRect(rect()); }
 
 void TPaintPanel::RefreshRect(const QRect& r) {
-    Recompose(r);
+    const QRect done = Recompose(r);
     EndPainter();
-    repaint(r);
+    repaint(done);
+}
+
+void TPaintPanel::FlushDrawing() {
+    if (FDrawnOutside.isEmpty()) return;
+    EndPainter();
+    repaint(FDrawnOutside);
 }
 
 const QImage& TPaintPanel::Image() {
@@ -238,7 +251,7 @@ const QImage& TPaintPanel::Image() {
 void TPaintPanel::paintEvent(QPaintEvent* event) {
     if (FStale) Recompose(rect());
     EndPainter();
-    for (const auto& box : FBoxes) box->FUpdatePending = false;
+    if ((QRegion(FDrawnOutside) - event->region()).isEmpty()) FDrawnOutside = QRect();
     QPainter p(this);
     const QRect r = event->rect();
     p.drawImage(r, FImage, r);

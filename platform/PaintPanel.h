@@ -61,10 +61,8 @@ public:
     TMouseDownHandler OnMouseDown;
 
 private:
-    friend class TPaintPanel;
     TPaintPanel& FPanel;
     QRect FRect;
-    bool FUpdatePending = false;  // drawn outside a repaint, not yet on screen
     int FTag;
     TBoxCanvas FCanvas;
 };
@@ -78,7 +76,9 @@ public:
     TPaintBox* AddBox(QRect rect, int tag);
     const std::vector<std::unique_ptr<TPaintBox>>& Boxes() const { return FBoxes; }
 
-    // A new colour repaints the panel when events next run; the same colour does nothing.
+    // A new colour repaints the panel: inside a repaint of the panel that repaint ends
+    // with the whole panel in the new colour, otherwise when events next run. The same
+    // colour does nothing.
     void SetColor(TColor color);
     TColor Color() const { return FColor; }
     void SetCaption(const QString& caption);
@@ -89,6 +89,8 @@ public:
     void Refresh();
     // Repaints one rectangle of the panel now, bottom up, and shows it.
     void RefreshRect(const QRect& rect);
+    // Shows now what the boxes drew outside a repaint since the panel was last shown.
+    void FlushDrawing();
     // How many rectangles have been recomposed, for tests and benchmarks.
     long RefreshCount() const { return FRefreshCount; }
 
@@ -115,11 +117,12 @@ protected:
 
 private:
     void RenderBackground();
+    void InvalidateBackground();
     void EnsureImage();
     // Where drawing on the box can show now (null when nowhere); notes drawing outside a
     // repaint for the screen.
     std::optional<QRect> ClipFor(TPaintBox& box);
-    void Recompose(const QRect& rect);
+    QRect Recompose(const QRect& rect);  // the rectangle recomposed, which may be larger
     QPainter& Painter();
     void EndPainter();
 
@@ -130,6 +133,7 @@ private:
     std::unique_ptr<QPainter> FPainter;
     const TPaintBox* FPainterBox = nullptr;
     std::optional<QRect> FRecomposing;
+    QRect FDrawnOutside;  // drawn outside a repaint and not yet shown
     TColor FColor = 0xF0F0F0;
     QString FCaption;
     QFont FCaptionFont;

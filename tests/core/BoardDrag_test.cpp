@@ -66,6 +66,64 @@ TEST_F(DragOnHandle3, ReleaseSnapsTheDragToWholeEighthsHalvesToEven) {
     }
 }
 
+TEST_F(DragOnHandle3, ResetDuringADragCountsTheRestFromItAndTheSnapEndsOnWholeEighths) {
+    struct Row {
+        bool right;
+        std::vector<int> before, after;  // travels from the press, around the reset
+        int eighths;                     // of the drag after the reset
+    };
+    const Row rows[] = {
+        {false, {6}, {}, 0},        {false, {6}, {6}, 0},      {false, {6}, {24}, 2},
+        {true, {18}, {30}, 1},      {false, {}, {13}, 1},      {true, {-7}, {-13}, 0},
+        {false, {5, 40}, {17}, -2}, {true, {-30}, {-30, -43}, -1},
+    };
+    for (const auto& t : rows) {
+        SCOPED_TRACE(testing::Message() << (t.right ? "right" : "left") << " press, reset after "
+                                        << t.before.size() << " moves, " << t.after.size() << " after");
+        SetAngles([](int, int, int) { return 0.0; });
+        board.FDragStartX = PressX;
+        board.DragPixels = 0;
+        board.DragAngle = 0;
+        board.TurnHandle(3, t.right, false);
+        for (int travel : t.before) board.DragOver(3, PressX + travel);
+        board.Reset();
+        ExpectEighths(0);
+        for (int travel : t.after) board.DragOver(3, PressX + travel);
+        board.EndDrag(3);
+        ExpectEighths(t.eighths);
+    }
+}
+
+TEST_F(DragOnHandle3, OtherHandlersThatCanRunDuringADragLeaveTheSnapOnWholeEighths) {
+    struct Row {
+        const char* what;
+        std::function<void()> run;
+    };
+    const Row rows[] = {
+        {"new game", [this] { board.NewGame(); }},
+        {"re-angle", [this] { board.Reangle(); }},
+        {"second layer shown", [this] { board.ShowSecondLayer(true); }},
+    };
+    for (const auto& t : rows) {
+        SCOPED_TRACE(t.what);
+        SetAngles([](int, int, int) { return 0.0; });
+        board.FDragStartX = PressX;
+        board.DragPixels = 0;
+        board.DragAngle = 0;
+        board.TurnHandle(3, false, false);
+        board.DragOver(3, PressX + 7);
+        t.run();
+        board.DragOver(3, PressX + 22);
+        board.EndDrag(3);
+        for (int r = 1; r <= 4; ++r)
+            for (int c = 1; c <= 4; ++c)
+                for (double a : {board.Compas1(r, c).GetAngle(), board.Compas2(r, c).GetAngle()}) {
+                    const double eighths = a / (Pi / 4);
+                    EXPECT_NEAR(eighths, std::round(eighths), 1e-9) << "row " << r << ", column " << c;
+                }
+    }
+}
+
 TEST_F(DragOnHandle3, EachPassTurnsHalfTheRestUntilTheRestIsSmall) {
     struct Row {
         double target;

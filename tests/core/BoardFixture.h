@@ -23,7 +23,7 @@
 inline constexpr double Pi = std::numbers::pi;
 
 struct TEvent {
-    enum Kind { Cell, Board, Panel, Window, Messages, Colors, Wait, Reseed, Real, Int } kind;
+    enum Kind { Cell, Board, Panel, Window, Flush, Messages, Colors, Wait, Reseed, Real, Int } kind;
     int a = 0;  // row, ms, panel colour, n of an integer draw
     int b = 0;  // column, window colour, the integer drawn
     double angle1 = 0;  // at a cell repaint: the cell's two angles; the real drawn
@@ -37,6 +37,7 @@ public:
     TBoard* board = nullptr;
     std::set<TOption> checked{TOption::AssistBars};
     TBoardGeometry geometry;
+    const std::vector<int>* drawn = nullptr;
     // Runs inside the n-th ProcessMessages (1-based), as a nested handler would.
     std::function<void(int n)> onProcessMessages;
     int messages = 0;
@@ -48,6 +49,10 @@ public:
     void RefreshBoard() override { FLog.push_back({TEvent::Board}); }
     void RefreshPanel() override { FLog.push_back({TEvent::Panel}); }
     void RefreshWindow() override { FLog.push_back({TEvent::Window}); }
+    // a: how many polygons and rectangles had been drawn by then
+    void FlushDrawing() override {
+        FLog.push_back({TEvent::Flush, drawn ? static_cast<int>(drawn->size()) : 0});
+    }
     void ProcessMessages() override {
         FLog.push_back({TEvent::Messages});
         ++messages;
@@ -174,6 +179,7 @@ class BoardTest : public ::testing::Test {
 protected:
     void SetUp() override {
         host.board = &board;
+        host.drawn = &draws;
         gs.order = &draws;
         TCanvas* cellCanvases[4][4];
         int widths[4][4];

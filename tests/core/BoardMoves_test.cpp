@@ -117,7 +117,7 @@ TEST_F(Moves, AnimatedMoveRepaintsCellsWithAValueInEitherLayerEveryStep) {
     EXPECT_TRUE(draws.empty());
 }
 
-TEST_F(Moves, InstantMoveDrawsEveryCompassEveryStepAndNeitherRepaintsNorWaits) {
+TEST_F(Moves, InstantMoveDrawsEveryCompassEveryStepThenShowsItWithoutRepaintOrWait) {
     board.ShowSecondLayer(true);
     ClearRecords();
     board.FRules1[1][9] = Mx({1, 0, 0, 0,
@@ -127,7 +127,10 @@ TEST_F(Moves, InstantMoveDrawsEveryCompassEveryStepAndNeitherRepaintsNorWaits) {
 
     board.TurnHandle(9, false, true);
 
-    EXPECT_TRUE(log.empty());
+    // No repaint and no wait; what was drawn is shown once, after all of it.
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].kind, TEvent::Flush);
+    EXPECT_EQ(log[0].a, 12 * 16 * 8);
     std::vector<int> expected;
     for (int step = 0; step < 12; ++step)
         for (int tag = 1; tag <= 16; ++tag) expected.insert(expected.end(), 8, tag);

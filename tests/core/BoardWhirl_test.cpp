@@ -267,6 +267,7 @@ TEST_F(NewGame, MovesFollowTheDrawsInOrderAndOnlyAnimatedMovesDrawExtraTurns) {
             kinds.push_back(e.kind);
         EXPECT_EQ(kinds, frame);
         EXPECT_EQ(Count(TEvent::Wait), 7 * 12 + 18 + 3 * 18);
+        EXPECT_EQ(Count(TEvent::Flush), 201);  // each instant move's pictures are seen
         SetRandomScript(nullptr);
         host.checked.erase(TOption::ExtraTurns);
     }

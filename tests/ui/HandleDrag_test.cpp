@@ -71,3 +71,15 @@ TEST_F(HandleDragTest, NoWhirlOrOtherHandlerRunsDuringADrag) {
     EXPECT_TRUE(Waits.empty());
     EXPECT_EQ(Win->Board().FDragStartX, NoDrag);
 }
+
+TEST_F(HandleDragTest, SpaceOnResetDuringADragStillEndsOnWholeEighths) {
+    Win->cxButton2->setFocus();
+    ASSERT_TRUE(Win->cxButton2->hasFocus());
+    Press(Qt::LeftButton, Handle1);
+    Move({86, 190});  // half an eighth
+    QTest::keyClick(Win->windowHandle(), Qt::Key_Space);
+    EXPECT_EQ(Row1Angle(), 0.0);
+    Move({98, 190});  // one eighth past the reset
+    Release(Qt::LeftButton, {98, 190});
+    EXPECT_NEAR(Row1Angle(), Eighth, 1e-9);
+}

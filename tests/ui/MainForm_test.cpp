@@ -5,10 +5,13 @@
 #include "platform/QtCanvas.h"
 
 #include "game/Common.h"
+#include "game/Placement.h"
 
 #include <QMenuBar>
 
+#include <algorithm>
 #include <cmath>
+#include <ostream>
 
 namespace {
 
@@ -108,30 +111,113 @@ TEST_F(WindowTest, DoubleCompassesShowsAndHidesLayerTwoWithARepaint) {
     EXPECT_EQ(PanelPixel(*Win, x, y), before);
 }
 
-TEST_F(WindowTest, PressesReachTheUppermostControl) {
+namespace {
+
+// What a press set off, told apart by the waits it spent and the state it changed.
+enum class Ran { Nothing, Whirl, Move, NewGame, Reset, Reangle, Toggle, LevelStep, Exit, Unknown };
+
+std::ostream& operator<<(std::ostream& out, Ran ran) {
+    static const char* const names[] = {"nothing", "whirl", "move", "new game", "reset",
+                                        "re-angle", "toggle", "level step", "exit", "waits of no handler"};
+    return out << names[static_cast<int>(ran)];
+}
+
+}  // namespace
+
+class PressTest : public WindowTest {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        Win->BindActions(FModule);
+    }
+
+    std::vector<TOptionBox*> Options() const {
+        return {Win->chkDoubleCompases, Win->chk1, Win->chkAssistBars, Win->chkSD};
+    }
+
+    // Start state before each press: a turned compass, level 10, the options as at start.
+    void Prepare() {
+        if (!Win->isVisible()) Win->show();
+        for (TOptionBox* box : Options())
+            if (box->isChecked() != (box == Win->chkAssistBars)) box->click();
+        Win->SetLevel(10);
+        Win->Board().Compas1(4, 4).RotateTo(0.5);
+        QApplication::processEvents();
+        FChecked.clear();
+        for (TOptionBox* box : Options()) FChecked.push_back(box->isChecked());
+        Waits.clear();
+    }
+
+    Ran Observe() const {
+        const auto all = [this](int ms) {
+            return std::all_of(Waits.begin(), Waits.end(), [ms](int w) { return w == ms; });
+        };
+        if (all(5) && Waits.size() == 4 * 18) return Ran::Whirl;
+        if (all(5) && Waits.size() == 12) return Ran::Move;
+        if (all(5) && Waits.size() == 7 * 12 + 18 + 3 * 18) return Ran::NewGame;
+        if (all(12) && Waits.size() == 32) return Ran::Reangle;
+        if (!Waits.empty()) return Ran::Unknown;
+        if (Win->Board().Compas1(4, 4).GetAngle() == 0) return Ran::Reset;
+        for (std::size_t i = 0; i < FChecked.size(); ++i)
+            if (Options()[i]->isChecked() != FChecked[i]) return Ran::Toggle;
+        if (Win->GetLevel() != 10) return Ran::LevelStep;
+        if (!Win->isVisible()) return Ran::Exit;
+        return Ran::Nothing;
+    }
+
+    Tcdm FModule;
+    std::vector<bool> FChecked;
+};
+
+TEST_F(PressTest, OnlyTheUppermostControlsOwnHandlerRunsAndOnlyForItsButtons) {
     struct Case {
         const char* Where;
         QPoint Point;  // in the client area
-        size_t Waits;  // 12 for a move, 4 x 18 for a whirl, 0 for nothing
+        Ran Left;
+        Ran Other;  // right or middle
     };
     const Case cases[] = {
-        {"board cell", {300, 300}, 72},
-        {"bare window", {5, 5}, 72},
-        {"large frame around the board", {70, 400}, 72},
-        {"outer frame", {20, 400}, 72},
-        {"handle 1", {80, 190}, 12},
-        {"handle 14", {350, 720}, 12},
-        {"right-hand ellipse", {946, 700}, 0},
-        {"frame behind a check box", {826, 452}, 0},
-        {"caption Уровень", {880, 30}, 0},
-        {"board panel margin", {700, 400}, 0},
+        {"board cell", {300, 300}, Ran::Whirl, Ran::Whirl},
+        {"bare window", {5, 5}, Ran::Whirl, Ran::Whirl},
+        {"large frame around the board", {70, 400}, Ran::Whirl, Ran::Whirl},
+        {"outer frame", {20, 400}, Ran::Whirl, Ran::Whirl},
+        {"handle 1", {80, 190}, Ran::Move, Ran::Move},
+        {"handle 14", {350, 720}, Ran::Move, Ran::Move},
+        {"level display", {895, 110}, Ran::LevelStep, Ran::LevelStep},
+        {"right-hand ellipse", {946, 700}, Ran::Nothing, Ran::Nothing},
+        {"frame behind a check box", {826, 452}, Ran::Nothing, Ran::Nothing},
+        {"caption Уровень", {880, 30}, Ran::Nothing, Ran::Nothing},
+        {"board panel margin", {700, 400}, Ran::Nothing, Ran::Nothing},
+        {"Новая игра", {896, 223}, Ran::NewGame, Ran::Nothing},
+        {"Сброс", {850, 416}, Ran::Reset, Ran::Nothing},
+        {"Разворот", {940, 501}, Ran::Reangle, Ran::Nothing},
+        {"Выход", {949, 748}, Ran::Exit, Ran::Nothing},
+        {"Два компаса, blank part", {955, 268}, Ran::Toggle, Ran::Nothing},
+        {"Авторазворот, tick box", {835, 452}, Ran::Toggle, Ran::Nothing},
+        {"Индикаторы, caption", {880, 576}, Ran::Toggle, Ran::Nothing},
+        {"Взбрыки, blank part", {958, 610}, Ran::Toggle, Ran::Nothing},
     };
-    for (const Case& k : cases) {
-        SCOPED_TRACE(k.Where);
-        Waits.clear();
-        PressAt(k.Point.x(), k.Point.y());
-        EXPECT_EQ(Waits.size(), k.Waits);
-    }
+    const Qt::KeyboardModifiers modifierSets[] = {
+        Qt::NoModifier, Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier};
+    const Qt::MouseButton buttons[] = {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton, Qt::BackButton,
+                                       Qt::ForwardButton};
+    for (const Case& k : cases)
+        for (Qt::KeyboardModifiers mods : modifierSets)
+            for (Qt::MouseButton button : buttons) {
+                SCOPED_TRACE(testing::Message() << k.Where << ", button " << button << ", modifiers "
+                                                << mods.toInt());
+                Prepare();
+                QTest::mouseClick(Win->windowHandle(), button, mods, At(k.Point.x(), k.Point.y()));
+                QApplication::processEvents();
+                const bool known = button == Qt::LeftButton || button == Qt::RightButton ||
+                                   button == Qt::MiddleButton;
+                const Ran expected = !known ? Ran::Nothing : button == Qt::LeftButton ? k.Left : k.Other;
+                EXPECT_EQ(Observe(), expected);
+                // A middle release does not end a handle drag; Esc does.
+                const bool dragging = Win->Board().FDragStartX != NoDrag;
+                EXPECT_EQ(dragging, expected == Ran::Move && button == Qt::MiddleButton);
+                if (dragging) QTest::keyClick(Win->windowHandle(), Qt::Key_Escape);
+            }
 }
 
 TEST_F(WindowTest, HandlePressShowsPressedColoursByButton) {
@@ -167,4 +253,12 @@ TEST_F(WindowTest, ExitControlsTakeTheActionsCaptionAndCloseTheWindow) {
     ASSERT_TRUE(Win->isVisible());
     Win->q1->trigger();
     EXPECT_FALSE(Win->isVisible());
+}
+
+TEST_F(WindowTest, PlacedFromTheOuterSizeFrameIncluded) {
+    const QSize outer = Win->frameGeometry().size();
+    ASSERT_NE(outer, Win->size());  // the offscreen windows have a frame
+    EXPECT_EQ(Win->PlacedOuterSize(), outer);
+    const TWindowPlace place = PlaceWindow(1280, 1024, outer.width(), outer.height());
+    EXPECT_EQ(Win->frameGeometry().topLeft(), QPoint(place.Left, place.Top));
 }
