@@ -31,11 +31,16 @@ double Median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
-// The median of n timings of f.
+// The median of n timings of f, each until what it drew is on the screen: that is when
+// events next run.
 template <typename F>
 double MedianMillis(int n, F&& f) {
     std::vector<double> times;
-    for (int i = 0; i < n; ++i) times.push_back(Millis(f));
+    for (int i = 0; i < n; ++i)
+        times.push_back(Millis([&] {
+            f();
+            QCoreApplication::processEvents();
+        }));
     return Median(times);
 }
 

@@ -17,9 +17,15 @@ std::function<void(int)>& DelayHook() {
     return hook;
 }
 
-// (cos(phase + angle) + offset) * 25, halves to even; phases are eighths of pi.
+std::function<void()>& ShowBeforeDelay() {
+    static std::function<void()> show;
+    return show;
+}
+
+// (cos(phase + angle) + offset) * 25, halves to even (rint, as DPointRound); phases are
+// eighths of pi.
 int ColorTerm(double eighthsOfPi, double offset, double angle) {
-    return static_cast<int>(std::nearbyint((std::cos(eighthsOfPi * Pi / 8 + angle) + offset) * 25));
+    return static_cast<int>(std::rint((std::cos(eighthsOfPi * Pi / 8 + angle) + offset) * 25));
 }
 
 TColor NeedleColor(TColor base, double angle, double redPhase, double redOffset, double greenPhase,
@@ -39,8 +45,9 @@ TDPoint DPointSub(TDPoint a, TDPoint b) { return {a.X - b.X, a.Y - b.Y}; }
 TDPoint DPointScale(TDPoint p, double k) { return {p.X * k, p.Y * k}; }
 
 TPoint DPointRound(TDPoint p) {
-    // nearbyint rounds halves to even in the default rounding mode
-    return {static_cast<std::int32_t>(std::nearbyint(p.X)), static_cast<std::int32_t>(std::nearbyint(p.Y))};
+    // rint rounds halves to even in the default rounding mode; unlike nearbyint it does not
+    // save and restore the floating-point environment, which is slow on the drawing path
+    return {static_cast<std::int32_t>(std::rint(p.X)), static_cast<std::int32_t>(std::rint(p.Y))};
 }
 
 const std::array<TDPoint, 5> DefaultPoints = {{{0, 0}, {0, 0.5}, {-0.15, 0}, {0.15, 0}, {0, -0.5}}};
@@ -49,7 +56,10 @@ double TurnOffset = 0;
 
 void SetDelayHook(std::function<void(int ms)> hook) { DelayHook() = std::move(hook); }
 
+void SetShowBeforeDelay(std::function<void()> show) { ShowBeforeDelay() = std::move(show); }
+
 void Delay(int ms) {
+    if (ShowBeforeDelay()) ShowBeforeDelay()();
     if (DelayHook()) {
         DelayHook()(ms);
         return;

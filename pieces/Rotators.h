@@ -30,6 +30,9 @@ extern double TurnOffset;
 void Delay(int ms);
 // Tests count waits instead of spending them: while a hook is set, Delay(ms) only calls it.
 void SetDelayHook(std::function<void(int ms)> hook);
+// Every Delay first calls show, also while a hook counts the waits: the windowing side
+// puts on the screen there what the repaints before the wait drew.
+void SetShowBeforeDelay(std::function<void()> show);
 
 class TRotator {
 public:

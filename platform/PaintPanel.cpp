@@ -1,10 +1,12 @@
 // A bevelled panel that paints through its own off-screen image and holds light paint boxes.
 #include "platform/PaintPanel.h"
 
+#include "pieces/Rotators.h"
 #include "platform/Controls.h"
 #include "platform/QtCanvas.h"
 #include "platform/TriangleFill.h"
 
+#include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPaintEvent>
 
@@ -54,6 +56,9 @@ TRect TBoxCanvas::VisibleRect() const {
 }
 
 void TBoxCanvas::Rectangle(int left, int top, int right, int bottom) {
+    // The bars of the whole board, most of them outside a cell being repainted.
+    const int pen = std::max(FPenWidth, 1);
+    if (!VisibleRect().Touches(left - pen, top - pen, right - 1 + pen, bottom - 1 + pen)) return;
     QPainter* p = FBox.Panel().PainterFor(FBox);
     if (!p) return;
     FBox.Panel().UsePenAndBrush(FPen, FPenWidth, FBrush);
@@ -66,11 +71,52 @@ TPaintBox::TPaintBox(TPaintPanel& panel, QRect rect, int tag)
 
 void TPaintBox::Refresh() { FPanel.RefreshRect(FRect); }
 
-TPaintPanel::TPaintPanel(QWidget* parent) : QWidget(parent) {
-    setAttribute(Qt::WA_OpaquePaintEvent);
+namespace {
+
+// Every panel alive, and what shows their pending drawing before a wait and before any
+// event is handled.
+class TShowPending : public QObject {
+public:
+    std::vector<TPaintPanel*> Panels;
+
+    void Add(TPaintPanel* panel) {
+        if (Panels.empty()) {
+            SetShowBeforeDelay([this] { ShowAll(); });
+            QCoreApplication::instance()->installEventFilter(this);
+        }
+        Panels.push_back(panel);
+    }
+    void Remove(TPaintPanel* panel) {
+        std::erase(Panels, panel);
+        if (!Panels.empty()) return;
+        SetShowBeforeDelay(nullptr);
+        if (QCoreApplication::instance()) QCoreApplication::instance()->removeEventFilter(this);
+    }
+    void ShowAll() {
+        for (TPaintPanel* panel : Panels) panel->ShowPending();
+    }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::Paint) ShowAll();  // never a repaint inside a paint
+        return false;
+    }
+};
+
+TShowPending& Pending() {
+    static TShowPending pending;
+    return pending;
 }
 
-TPaintPanel::~TPaintPanel() { EndPainter(); }
+}  // namespace
+
+TPaintPanel::TPaintPanel(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    Pending().Add(this);
+}
+
+TPaintPanel::~TPaintPanel() {
+    Pending().Remove(this);
+    EndPainter();
+}
 
 TPaintBox* TPaintPanel::AddBox(QRect rect, int tag) {
     FBoxes.push_back(std::make_unique<TPaintBox>(*this, rect, tag));
@@ -135,9 +181,9 @@ std::optional<QRect> TPaintPanel::ClipFor(TPaintBox& box) {
     QRect clip = box.Rect();
     if (FRecomposing) clip &= *FRecomposing;
     if (clip.isEmpty()) return std::nullopt;  // nothing would show
-    if (!FRecomposing && !FDrawnOutside.contains(box.Rect())) {
-        FDrawnOutside |= box.Rect();
-        update(box.Rect());  // reaches the screen when events next run, or at a flush
+    if (!FRecomposing && !FUnshown.contains(box.Rect())) {
+        FUnshown |= box.Rect();
+        update(box.Rect());  // at the latest when events next run
     }
     return clip;
 }
@@ -228,18 +274,26 @@ QRect TPaintPanel::Recompose(const QRect& area) {
     return rect;
 }
 
-void TPaintPanel::Refresh() { RefreshRect(rect()); }
+void TPaintPanel::Refresh() {
+    RefreshRect(rect());
+    ShowPending();
+}
 
 void TPaintPanel::RefreshRect(const QRect& r) {
     const QRect done = Recompose(r);
-    EndPainter();
-    repaint(done);
+    if (done.isEmpty()) return;
+    if (!FUnshown.contains(done)) {
+        FUnshown |= done;
+        update(done);  // at the latest when events next run
+    }
 }
 
-void TPaintPanel::FlushDrawing() {
-    if (FDrawnOutside.isEmpty()) return;
+void TPaintPanel::ShowPending() {
+    if (FUnshown.isEmpty()) return;
+    const QRect unshown = FUnshown;
+    FUnshown = QRect();  // the repaint below sends events of its own
     EndPainter();
-    repaint(FDrawnOutside);
+    repaint(unshown);
 }
 
 const QImage& TPaintPanel::Image() {
@@ -251,7 +305,7 @@ const QImage& TPaintPanel::Image() {
 void TPaintPanel::paintEvent(QPaintEvent* event) {
     if (FStale) Recompose(rect());
     EndPainter();
-    if ((QRegion(FDrawnOutside) - event->region()).isEmpty()) FDrawnOutside = QRect();
+    if ((QRegion(FUnshown) - event->region()).isEmpty()) FUnshown = QRect();
     QPainter p(this);
     const QRect r = event->rect();
     p.drawImage(r, FImage, r);

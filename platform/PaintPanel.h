@@ -54,7 +54,8 @@ public:
     TCanvas& Canvas() { return FCanvas; }
     TPaintPanel& Panel() { return FPanel; }
 
-    // Repaints the box's rectangle of the panel now, bottom up, and shows it.
+    // Repaints the box's rectangle of the panel now, bottom up; the screen shows it by the
+    // next wait or event (the panel's ShowPending).
     void Refresh();
 
     std::function<void(TPaintBox*)> OnPaint;
@@ -87,10 +88,14 @@ public:
 
     // Repaints the whole panel now, bottom up, and shows it.
     void Refresh();
-    // Repaints one rectangle of the panel now, bottom up, and shows it.
+    // Repaints one rectangle of the panel now, bottom up. The picture is complete when it
+    // returns; the screen gets it with the next ShowPending, which comes at the latest
+    // before the next Delay waits and before the next event is handled, so that many
+    // repaints between two waits reach the screen at once.
     void RefreshRect(const QRect& rect);
-    // Shows now what the boxes drew outside a repaint since the panel was last shown.
-    void FlushDrawing();
+    // Shows now whatever the panel has drawn and not shown yet, repaints and drawing
+    // outside a repaint alike.
+    void ShowPending();
     // How many rectangles have been recomposed, for tests and benchmarks.
     long RefreshCount() const { return FRefreshCount; }
 
@@ -133,7 +138,7 @@ private:
     std::unique_ptr<QPainter> FPainter;
     const TPaintBox* FPainterBox = nullptr;
     std::optional<QRect> FRecomposing;
-    QRect FDrawnOutside;  // drawn outside a repaint and not yet shown
+    QRect FUnshown;  // drawn and not yet on the screen
     TColor FColor = 0xF0F0F0;
     QString FCaption;
     QFont FCaptionFont;

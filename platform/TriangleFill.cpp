@@ -20,16 +20,20 @@ namespace {
 struct TPixels {
     QRgb* Bits;
     qsizetype Stride;  // pixels per row
-    QRect Clip;
+    // The clip: x Left .. Right - 1, y Top .. Bottom - 1.
+    int Left, Top, Right, Bottom;
+    bool Unclipped;  // nothing that is drawn can fall outside
 
     void Put(int x, int y, QRgb color) {
-        if (Clip.contains(x, y)) Bits[y * Stride + x] = color;
+        if (Unclipped || (x >= Left && x < Right && y >= Top && y < Bottom)) Bits[y * Stride + x] = color;
     }
     // Pixels x0 .. x1 - 1 of row y.
     void Span(int y, int x0, int x1, QRgb color) {
-        x0 = std::max(x0, Clip.left());
-        x1 = std::min(x1, Clip.right() + 1);
-        if (x0 < x1) std::fill(Bits + y * Stride + x0, Bits + y * Stride + x1, color);
+        if (!Unclipped) {
+            x0 = std::max(x0, Left);
+            x1 = std::min(x1, Right);
+        }
+        for (QRgb* p = Bits + y * Stride + x0; x0 < x1; ++x0) *p++ = color;
     }
 };
 
@@ -50,8 +54,8 @@ struct TEdge {
 };
 
 void FillRows(TPixels& px, const TEdge& a, const TEdge& b, int from, int to, QRgb brush) {
-    from = std::max(from, px.Clip.top());
-    to = std::min(to, px.Clip.bottom() + 1);
+    from = std::max(from, px.Top);
+    to = std::min(to, px.Bottom);
     if (from >= to) return;
     std::int64_t xa = a.At(from);
     std::int64_t xb = b.At(from);
@@ -103,7 +107,10 @@ struct TRun {
     }
 };
 
-int FixedDiv(int a, int b) { return static_cast<int>(std::int64_t(a) * 65536 / b); }
+int FixedDiv(int a, int b) {
+    if (std::abs(a) <= 0x7fff) return a * 65536 / b;  // the same quotient, and quicker
+    return static_cast<int>(std::int64_t(a) * 65536 / b);
+}
 
 // The run of the side from (x1, y1) to (x2, y2) in 26.6, or false when it has no pixel.
 // lastDir turns a side that doubles back on the previous one into one with a cap.
@@ -184,10 +191,10 @@ struct TStroker {
         }
         LastDir = run.Dir;
         LastAxisAligned = run.AxisAligned;
-        for (int major = run.From, minor = run.Minor; major < run.To; ++major, minor += run.Inc) {
-            const TPixel p = run.At(major, minor);
-            Px.Put(p.X, p.Y, Pen);
-        }
+        if (run.Steep)
+            for (int y = run.From, x = run.Minor; y < run.To; ++y, x += run.Inc) Px.Put(x >> 16, y, Pen);
+        else
+            for (int x = run.From, y = run.Minor; x < run.To; ++x, y += run.Inc) Px.Put(x, y >> 16, Pen);
         LastPixel = run.Last;
     }
 };
@@ -196,10 +203,17 @@ struct TStroker {
 
 void FillTriangle(QImage& image, const QRect& clip, QPoint origin, const TPoint (&corners)[3], QRgb pen,
                   QRgb brush) {
-    TPixels px{reinterpret_cast<QRgb*>(image.bits()), image.bytesPerLine() / 4, clip & image.rect()};
-    if (px.Clip.isEmpty()) return;
+    const QRect c = clip & image.rect();
+    if (c.isEmpty()) return;
     TPoint p[3];
     for (int i = 0; i < 3; ++i) p[i] = {corners[i].X + origin.x(), corners[i].Y + origin.y()};
+    // The outline strays up to a pixel beyond the corners where a side turns back.
+    const auto [minX, maxX] = std::minmax({p[0].X, p[1].X, p[2].X});
+    const auto [minY, maxY] = std::minmax({p[0].Y, p[1].Y, p[2].Y});
+    const bool unclipped = minX - 1 >= c.left() && maxX + 1 <= c.right() && minY - 1 >= c.top() &&
+                           maxY + 1 <= c.bottom();
+    TPixels px{reinterpret_cast<QRgb*>(image.bits()), image.bytesPerLine() / 4, c.left(), c.top(),
+               c.right() + 1, c.bottom() + 1, unclipped};
 
     FillInside(px, p[0], p[1], p[2], brush);
 

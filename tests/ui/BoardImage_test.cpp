@@ -1,6 +1,7 @@
 // The board image after each step of the animations against a plain rendering: every
 // rectangle that a repaint covered is drawn again from scratch, the way the Parts put it,
-// with the painter. Whatever the repaints leave out or draw faster must not show.
+// with the painter. Whatever the repaints leave out or draw faster must not show, and
+// before each wait the screen shows the image.
 #include "WindowFixture.h"
 
 #include "../support/PlainPainting.h"
@@ -85,6 +86,7 @@ protected:
         SetDelayHook([this](int) {
             ++Steps;
             ExpectBoardAsDrawnFromScratch();
+            EXPECT_EQ(ShownPanel(*Win), Win->Panel1->Image()) << "on the screen after step " << Steps;
         });
     }
 
@@ -135,6 +137,12 @@ protected:
         EXPECT_TRUE(SameImage(Win->Panel1->Image(), FExpected)) << "after step " << Steps;
     }
 
+    // Once events run, the screen shows what the last steps drew.
+    void ExpectShownOnceEventsRun() {
+        QApplication::processEvents();
+        EXPECT_EQ(ShownPanel(*Win), Win->Panel1->Image());
+    }
+
     int Steps = 0;
     std::unique_ptr<TGWin> FPlain;
     QImage FExpected;
@@ -148,6 +156,7 @@ TEST_F(BoardImageTest, AnimatedMovesStepByStep) {
     Win->TurnHandle(3, true, false);
     Win->TurnHandle(3, true, false);
     ExpectBoardAsDrawnFromScratch();
+    ExpectShownOnceEventsRun();
     EXPECT_EQ(Steps, 4 * 12);
 }
 
@@ -164,9 +173,11 @@ TEST_F(BoardImageTest, DragPassesOverTheCells) {
     for (int dx : {1, 7, 40, 300, -25, 6}) {
         QTest::mouseMove(Win->windowHandle(), handle3 + QPoint(dx, dx / 3));
         ExpectBoardAsDrawnFromScratch();
+        ExpectShownOnceEventsRun();
     }
     QTest::mouseRelease(Win->windowHandle(), Qt::LeftButton, {}, handle3 + QPoint(6, 2));
     ExpectBoardAsDrawnFromScratch();
+    ExpectShownOnceEventsRun();
     EXPECT_EQ(Win->Board().FDragStartX, NoDrag);
 }
 
