@@ -6,7 +6,7 @@
 #include "platform/QtCanvas.h"
 #include "platform/TriangleFill.h"
 
-#include <QCoreApplication>
+#include <QAbstractEventDispatcher>
 #include <QMouseEvent>
 #include <QPaintEvent>
 
@@ -73,8 +73,8 @@ void TPaintBox::Refresh() { FPanel.RefreshRect(FRect); }
 
 namespace {
 
-// Every panel alive, and what shows their pending drawing before a wait and before any
-// event is handled.
+// Every panel alive, and what shows their pending drawing before a wait and whenever
+// the event loop is about to run pending events (or to wait for some).
 class TShowPending : public QObject {
 public:
     std::vector<TPaintPanel*> Panels;
@@ -82,7 +82,9 @@ public:
     void Add(TPaintPanel* panel) {
         if (Panels.empty()) {
             SetShowBeforeDelay([this] { ShowAll(); });
-            QCoreApplication::instance()->installEventFilter(this);
+            QAbstractEventDispatcher* loop = QAbstractEventDispatcher::instance();
+            connect(loop, &QAbstractEventDispatcher::awake, this, [this] { ShowAll(); });
+            connect(loop, &QAbstractEventDispatcher::aboutToBlock, this, [this] { ShowAll(); });
         }
         Panels.push_back(panel);
     }
@@ -90,14 +92,10 @@ public:
         std::erase(Panels, panel);
         if (!Panels.empty()) return;
         SetShowBeforeDelay(nullptr);
-        if (QCoreApplication::instance()) QCoreApplication::instance()->removeEventFilter(this);
+        if (QAbstractEventDispatcher* loop = QAbstractEventDispatcher::instance()) loop->disconnect(this);
     }
     void ShowAll() {
         for (TPaintPanel* panel : Panels) panel->ShowPending();
-    }
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() != QEvent::Paint) ShowAll();  // never a repaint inside a paint
-        return false;
     }
 };
 

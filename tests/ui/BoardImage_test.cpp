@@ -195,3 +195,17 @@ TEST_F(BoardImageTest, WhirlAndHidingTheSecondLayer) {
     Win->chkDoubleCompasesClick();
     ExpectBoardAsDrawnFromScratch();
 }
+
+TEST_F(BoardImageTest, EventsWaitingMeanwhileRunOnlyOnceTheDrawingIsShown) {
+    bool ran = false;
+    QMetaObject::invokeMethod(
+        Win.get(),
+        [&] {
+            EXPECT_EQ(ShownPanel(*Win), Win->Panel1->Image());
+            ran = true;
+        },
+        Qt::QueuedConnection);
+    Win->Board().SmoothTurn(3, 30);  // cell repaints with no wait after them
+    QApplication::processEvents();
+    EXPECT_TRUE(ran);
+}
