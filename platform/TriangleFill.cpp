@@ -13,6 +13,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -33,7 +34,16 @@ struct TPixels {
             x0 = std::max(x0, Left);
             x1 = std::min(x1, Right);
         }
-        for (QRgb* p = Bits + y * Stride + x0; x0 < x1; ++x0) *p++ = color;
+        // Spans are short: four pixels a store, the last store overlapping the one before.
+        QRgb* p = Bits + y * Stride + x0;
+        const int n = x1 - x0;
+        if (n >= 4) {
+            const QRgb four[4] = {color, color, color, color};
+            for (int i = 0; i + 4 < n; i += 4) std::memcpy(p + i, four, sizeof four);
+            std::memcpy(p + n - 4, four, sizeof four);
+        } else {
+            for (int i = 0; i < n; ++i) p[i] = color;
+        }
     }
 };
 
