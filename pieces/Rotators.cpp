@@ -130,26 +130,30 @@ std::array<TPoint, 5> TCompas::Corners() const {
     return k;
 }
 
-// Centre 0, south tip 1, west shoulder 2, east shoulder 3, north tip 4.
-TTriangle TCompas::NorthEastTriangle() const {
-    const auto k = Corners();
-    return {k[0], k[3], k[4]};
+namespace {
+
+// The four triangles in drawing order (north-east, north-west, south-west, south-east),
+// as corners 0 centre, 1 south tip, 2 west shoulder, 3 east shoulder, 4 north tip.
+constexpr int TriangleCorners[4][3] = {{0, 3, 4}, {2, 0, 4}, {1, 2, 0}, {1, 0, 3}};
+
+TTriangle Triangle(const std::array<TPoint, 5>& k, int which) {
+    const int(&c)[3] = TriangleCorners[which];
+    return {k[c[0]], k[c[1]], k[c[2]]};
 }
 
-TTriangle TCompas::NorthWestTriangle() const {
-    const auto k = Corners();
-    return {k[2], k[0], k[4]};
+// Whether a triangle, its one-pixel outline included, can touch the visible rectangle.
+bool CanShow(const TRect& visible, const TTriangle& t) {
+    const auto [minX, maxX] = std::minmax({t[0].X, t[1].X, t[2].X});
+    const auto [minY, maxY] = std::minmax({t[0].Y, t[1].Y, t[2].Y});
+    return visible.Touches(minX - 1, minY - 1, maxX + 1, maxY + 1);
 }
 
-TTriangle TCompas::SouthWestTriangle() const {
-    const auto k = Corners();
-    return {k[1], k[2], k[0]};
-}
+}  // namespace
 
-TTriangle TCompas::SouthEastTriangle() const {
-    const auto k = Corners();
-    return {k[1], k[0], k[3]};
-}
+TTriangle TCompas::NorthEastTriangle() const { return Triangle(Corners(), 0); }
+TTriangle TCompas::NorthWestTriangle() const { return Triangle(Corners(), 1); }
+TTriangle TCompas::SouthWestTriangle() const { return Triangle(Corners(), 2); }
+TTriangle TCompas::SouthEastTriangle() const { return Triangle(Corners(), 3); }
 
 TColor TCompas::NorthColorA() const {
     return NeedleColor(NorthBaseColors[FColorIndex], FAngle, 5, 1, 6, 0.3, 7, 1);
@@ -164,17 +168,6 @@ TColor TCompas::SouthColorB() const {
     return NeedleColor(SouthBaseColors[FColorIndex], FAngle, 13, 0.4, 14, 1, 15, 1);
 }
 
-namespace {
-
-// Whether a triangle, its one-pixel outline included, can touch the visible rectangle.
-bool CanShow(const TRect& visible, const TTriangle& t) {
-    const auto [minX, maxX] = std::minmax({t[0].X, t[1].X, t[2].X});
-    const auto [minY, maxY] = std::minmax({t[0].Y, t[1].Y, t[2].Y});
-    return visible.Touches(minX - 1, minY - 1, maxX + 1, maxY + 1);
-}
-
-}  // namespace
-
 void TCompas::Draw() {
     if (!FVisible) return;
     const TRect visible = FCanvas->VisibleRect();
@@ -184,9 +177,12 @@ void TCompas::Draw() {
     if (!visible.Touches(centre.X - reach, centre.Y - reach, centre.X + reach, centre.Y + reach)) return;
 
     const auto k = Corners();
-    const TTriangle triangles[4] = {{k[0], k[3], k[4]}, {k[2], k[0], k[4]}, {k[1], k[2], k[0]}, {k[1], k[0], k[3]}};
+    TTriangle triangles[4];
     bool shows[4];
-    for (int i = 0; i < 4; ++i) shows[i] = CanShow(visible, triangles[i]);
+    for (int i = 0; i < 4; ++i) {
+        triangles[i] = Triangle(k, i);
+        shows[i] = CanShow(visible, triangles[i]);
+    }
 
     // Each colour once, and only for a needle that shows.
     TColor northA = 0, northB = 0, southA = 0, southB = 0;

@@ -54,8 +54,8 @@ public:
     TCanvas& Canvas() { return FCanvas; }
     TPaintPanel& Panel() { return FPanel; }
 
-    // Repaints the box's rectangle of the panel now, bottom up; the screen shows it by the
-    // next wait or event (the panel's ShowPending).
+    // Repaints the box's rectangle of the panel now, bottom up; the screen shows it before
+    // the next wait or when the event loop next runs (the panel's ShowPending).
     void Refresh();
 
     std::function<void(TPaintBox*)> OnPaint;
@@ -90,8 +90,8 @@ public:
     void Refresh();
     // Repaints one rectangle of the panel now, bottom up. The picture is complete when it
     // returns; the screen gets it with the next ShowPending, which comes at the latest
-    // before the next Delay waits and before the next event is handled, so that many
-    // repaints between two waits reach the screen at once.
+    // before the next Delay waits and when the event loop next runs, before it handles any
+    // event: the repaints between two waits reach the screen together.
     void RefreshRect(const QRect& rect);
     // Shows now whatever the panel has drawn and not shown yet, repaints and drawing
     // outside a repaint alike.
