@@ -1,17 +1,50 @@
-// Benchmarks of the board, offscreen. Each line is one figure; the ratios compare the
-// wall time with the waits the program must spend anyway (its animation delays).
+// Benchmarks of the board as a player sees it: nothing is timed before the window is
+// exposed and painted. Each line is one figure; the ratios compare the wall time with
+// the waits the program must spend anyway (its animation delays).
+// Offscreen by default; with --x11 (or QT_QPA_PLATFORM=xcb) on the X server of DISPLAY.
 #include "game/MainForm.h"
 #include "pieces/Rotators.h"
 #include "../tests/support/OffscreenScreen.h"
 #include "BenchSupport.h"
 
 #include <QApplication>
+#include <QWindow>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
 
 namespace {
 
-// Every handle turns every compass of both layers on every level.
+using Clock = std::chrono::steady_clock;
+
+double MillisSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// The median of n timings of f, each until what it drew is on the screen: that is when
+// events next run.
+template <typename F>
+double MedianMillis(int n, F&& f) {
+    std::vector<double> times;
+    for (int i = 0; i < n; ++i)
+        times.push_back(Millis([&] {
+            f();
+            QCoreApplication::processEvents();
+        }));
+    return Median(times);
+}
+
+// Every handle turns every compass of both layers by one eighth on every level.
 void FillRules(TGWin& w) {
     TRuleSet set{};
     for (int l = 1; l <= 64; ++l)
@@ -22,56 +55,92 @@ void FillRules(TGWin& w) {
     w.SetRules2(set);
 }
 
+double ResidentMiB() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+    return 0;
+}
+
+// Counts the paint events that reach the board panel.
+class TPaintCounter : public QObject {
+public:
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    const auto started = Clock::now();
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--x11") == 0) qputenv("QT_QPA_PLATFORM", "xcb");
     UseOffscreenScreen();
     QApplication app(argc, argv);
     EnterBenchFolder();
 
     TGWin w;
+    TPaintCounter counter;
+    w.Panel1->installEventFilter(&counter);
+    // Until the window is mapped the repaints reach nothing and would time too well.
+    while (!(w.windowHandle()->isExposed() && counter.paints > 0)) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        if (MillisSince(started) > 10000) {
+            std::fprintf(stderr, "the window was not exposed within 10 s\n");
+            return 1;
+        }
+    }
+    const double startupMs = MillisSince(started);
+    const double residentMiB = ResidentMiB();
+    w.Panel1->removeEventFilter(&counter);
+    std::printf("platform: %s\n", qPrintable(QGuiApplication::platformName()));
+    std::printf("start-up to the first paint of the board, ms: %.1f\n", startupMs);
+    std::printf("resident memory after start-up, MiB: %.1f\n", residentMiB);
+
     FillRules(w);
     w.chkDoubleCompases->setChecked(true);
     w.chkDoubleCompasesClick();
+    QCoreApplication::processEvents();
     TBoard& b = w.Board();
 
-    const int draws = 20000;
-    const double drawMs = Millis([&] {
-        for (int i = 0; i < draws; ++i) b.Compas1(1 + i % 4, 1 + (i / 4) % 4).Draw();
-    });
-    std::printf("compass draws per ms on the board image: %.1f\n", draws / drawMs);
+    // Steady: between a quarter and a half turn from up, no row, column or board is solved.
+    w.TurnHandle(3, false, false);
+    w.TurnHandle(3, false, false);
+    const double steady = MedianMillis(
+        9, [&, i = 0]() mutable { w.TurnHandle(3, (i++ % 2) == 0, false); });
+    std::printf("animated move, steady, against its 12 waits of 5 ms: %.3f\n", steady / 60.0);
 
-    const int refreshes = 2000;
-    const double refreshMs = Millis([&] {
-        for (int i = 0; i < refreshes; ++i) w.Cell(2, 3)->Refresh();
-    });
-    std::printf("one cell recomposed and flushed, microseconds: %.1f\n", 1000 * refreshMs / refreshes);
+    // From solved and back: every move switches the board's colours and bars.
+    w.ResetButtonClick();
+    const double switching = MedianMillis(
+        8, [&, i = 0]() mutable { w.TurnHandle(3, (i++ % 2) == 1, false); });
+    std::printf("animated move, switching colours, against its 12 waits of 5 ms: %.3f\n", switching / 60.0);
 
-    const double moveMs = Millis([&] { w.TurnHandle(3, false, false); });
-    std::printf("animated move against its 12 waits of 5 ms: %.3f\n", moveMs / 60.0);
+    const double reangle = MedianMillis(3, [&] { w.Reangle(); });
+    std::printf("re-angle against its 32 waits of 12 ms: %.3f\n", reangle / 384.0);
 
-    const double newGameMs = Millis([&] { w.NewGameButtonClick(); });
-    std::printf("new game against its 780 ms of waits: %.3f\n", newGameMs / 780.0);
+    const double newGame = MedianMillis(3, [&] { w.NewGameButtonClick(); });
+    std::printf("new game against its 780 ms of waits: %.3f\n", newGame / 780.0);
 
-    const double instantMs = Millis([&] {
+    const double instant = MedianMillis(3, [&] {
         for (int i = 0; i < 201; ++i) w.TurnHandle(1 + i % 16, i % 3 == 0, true);
     });
-    std::printf("201 instant moves against one second: %.3f\n", instantMs / 1000.0);
+    std::printf("201 instant moves against one second: %.3f\n", instant / 1000.0);
+    w.RefreshBoard();
 
-    const double reangleMs = Millis([&] { w.Reangle(); });
-    std::printf("re-angle against its 32 waits of 12 ms: %.3f\n", reangleMs / 384.0);
-
-    // A drag: passes and time for a 3000-pixel jump, and one pass against its cell repaints.
+    // One pass of a drag: a target this close is reached in a single pass of 16 cell repaints.
     b.FDragStartX = 0;
     b.DragPixels = 0;
     b.DragAngle = 0;
     const long before = w.Panel1->RefreshCount();
-    const double jumpMs = Millis([&] { b.SmoothTurn(5, 3000); });
-    const long cellRepaints = w.Panel1->RefreshCount() - before;
-    const long passes = cellRepaints / 16;
-    std::printf("3000-pixel drag jump, passes: %ld\n", passes);
-    std::printf("3000-pixel drag jump, ms: %.1f\n", jumpMs);
-    std::printf("drag pass per cell repaint: %.3f\n", (jumpMs / passes) / (16 * refreshMs / refreshes));
+    const double pass = MedianMillis(
+        41, [&, i = 0]() mutable { b.SmoothTurn(5, 0.01 * (++i % 2)); });
+    const long cellRepaints = (w.Panel1->RefreshCount() - before) / 41;
+    std::printf("one drag pass (%ld cell repaints), ms: %.3f\n", cellRepaints, pass);
     b.EndDrag(5);
     return 0;
 }

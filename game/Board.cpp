@@ -113,8 +113,9 @@ void TBoard::TurnHandle(int handle, bool reverse, bool instant) {
         FHost.RefreshBoard();
 }
 
-void TBoard::PaintBoard() {
+void TBoard::PaintBoard(bool cellsPaintAfter) {
     DrawIndicators();
+    if (cellsPaintAfter) return;
     for (int row = 1; row <= 4; ++row) {
         for (int column = 1; column <= 4; ++column) {
             Compas1(row, column).Draw();

@@ -63,8 +63,10 @@ public:
     // One move of the current level with the given handle (1..16).
     void TurnHandle(int handle, bool reverse, bool instant);
 
-    // Paint handlers: GS (indicators, then all compasses) and one cell.
-    void PaintBoard();
+    // Paint handlers: GS (indicators, then all compasses) and one cell. When the cells'
+    // own paints follow in the same repaint they draw every compass again over the same
+    // pixels, so cellsPaintAfter leaves the compasses to them.
+    void PaintBoard(bool cellsPaintAfter);
     void PaintCell(int row, int column);
     // The solved tests, the bars on GS while "Индикаторы" is checked, the colours.
     void DrawIndicators();

@@ -264,7 +264,8 @@ void TGWin::CollectCells() {
     }
 }
 
-void TGWin::GSPaint(TPaintBox*) { FBoard.PaintBoard(); }
+// The panel repaints bottom up: every cell that the repaint touches paints after GS.
+void TGWin::GSPaint(TPaintBox*) { FBoard.PaintBoard(true); }
 
 void TGWin::GS1Paint(TPaintBox* sender) {
     const int t = sender->Tag();
@@ -343,7 +344,7 @@ void TGWin::RefreshCell(int row, int column) { Cell(row, column)->Refresh(); }
 void TGWin::RefreshBoard() { GS->Refresh(); }
 void TGWin::RefreshPanel() { Panel1->Refresh(); }
 void TGWin::RefreshWindow() { repaint(); }
-void TGWin::FlushDrawing() { Panel1->FlushDrawing(); }
+void TGWin::FlushDrawing() { Panel1->ShowPending(); }
 void TGWin::ProcessMessages() { QCoreApplication::processEvents(); }
 
 bool TGWin::Checked(TOption option) const {

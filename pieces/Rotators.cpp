@@ -3,6 +3,7 @@
 
 #include "pieces/Colors.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <numbers>
@@ -16,9 +17,15 @@ std::function<void(int)>& DelayHook() {
     return hook;
 }
 
-// (cos(phase + angle) + offset) * 25, halves to even; phases are eighths of pi.
+std::function<void()>& ShowBeforeDelay() {
+    static std::function<void()> show;
+    return show;
+}
+
+// (cos(phase + angle) + offset) * 25, halves to even (rint, as DPointRound); phases are
+// eighths of pi.
 int ColorTerm(double eighthsOfPi, double offset, double angle) {
-    return static_cast<int>(std::nearbyint((std::cos(eighthsOfPi * Pi / 8 + angle) + offset) * 25));
+    return static_cast<int>(std::rint((std::cos(eighthsOfPi * Pi / 8 + angle) + offset) * 25));
 }
 
 TColor NeedleColor(TColor base, double angle, double redPhase, double redOffset, double greenPhase,
@@ -38,8 +45,9 @@ TDPoint DPointSub(TDPoint a, TDPoint b) { return {a.X - b.X, a.Y - b.Y}; }
 TDPoint DPointScale(TDPoint p, double k) { return {p.X * k, p.Y * k}; }
 
 TPoint DPointRound(TDPoint p) {
-    // nearbyint rounds halves to even in the default rounding mode
-    return {static_cast<std::int32_t>(std::nearbyint(p.X)), static_cast<std::int32_t>(std::nearbyint(p.Y))};
+    // rint rounds halves to even in the default rounding mode; unlike nearbyint it does not
+    // save and restore the floating-point environment, which is slow on the drawing path
+    return {static_cast<std::int32_t>(std::rint(p.X)), static_cast<std::int32_t>(std::rint(p.Y))};
 }
 
 const std::array<TDPoint, 5> DefaultPoints = {{{0, 0}, {0, 0.5}, {-0.15, 0}, {0.15, 0}, {0, -0.5}}};
@@ -48,7 +56,10 @@ double TurnOffset = 0;
 
 void SetDelayHook(std::function<void(int ms)> hook) { DelayHook() = std::move(hook); }
 
+void SetShowBeforeDelay(std::function<void()> show) { ShowBeforeDelay() = std::move(show); }
+
 void Delay(int ms) {
+    if (ShowBeforeDelay()) ShowBeforeDelay()();
     if (DelayHook()) {
         DelayHook()(ms);
         return;
@@ -88,9 +99,11 @@ void TRotator::ApplyScale() {
 }
 
 TDPoint TRotator::RotatePoint(TDPoint p, TDPoint c, double angle) {
+    return RotatePoint(p, c, std::sin(angle), std::cos(angle));
+}
+
+TDPoint TRotator::RotatePoint(TDPoint p, TDPoint c, double s, double co) {
     const TDPoint d = DPointSub(p, c);
-    const double s = std::sin(angle);
-    const double co = std::cos(angle);
     return DPointAdd({d.X * co - d.Y * s, d.X * s + d.Y * co}, c);
 }
 
@@ -108,29 +121,39 @@ void TRotator::RotateTo(double target) { Rotate(target - FAngle); }
 void TCompas::Show() { TRotator::Show(); }
 void TCompas::Hide() { TRotator::Hide(); }
 
+std::array<TPoint, 5> TCompas::Corners() const {
+    const double s = std::sin(TurnOffset);
+    const double co = std::cos(TurnOffset);
+    std::array<TPoint, 5> k;
+    k[0] = DPointRound(FPoints[0]);
+    for (int i = 1; i <= 4; ++i) k[i] = DPointRound(RotatePoint(FPoints[i], FPoints[0], s, co));
+    return k;
+}
+
 namespace {
 
-TPoint Turned(TDPoint p, TDPoint centre) {
-    return DPointRound(TRotator::RotatePoint(p, centre, TurnOffset));
+// The four triangles in drawing order (north-east, north-west, south-west, south-east),
+// as corners 0 centre, 1 south tip, 2 west shoulder, 3 east shoulder, 4 north tip.
+constexpr int TriangleCorners[4][3] = {{0, 3, 4}, {2, 0, 4}, {1, 2, 0}, {1, 0, 3}};
+
+TTriangle Triangle(const std::array<TPoint, 5>& k, int which) {
+    const int(&c)[3] = TriangleCorners[which];
+    return {k[c[0]], k[c[1]], k[c[2]]};
+}
+
+// Whether a triangle, its one-pixel outline included, can touch the visible rectangle.
+bool CanShow(const TRect& visible, const TTriangle& t) {
+    const auto [minX, maxX] = std::minmax({t[0].X, t[1].X, t[2].X});
+    const auto [minY, maxY] = std::minmax({t[0].Y, t[1].Y, t[2].Y});
+    return visible.Touches(minX - 1, minY - 1, maxX + 1, maxY + 1);
 }
 
 }  // namespace
 
-std::vector<TPoint> TCompas::NorthEastTriangle() const {
-    return {DPointRound(FPoints[0]), Turned(FPoints[3], FPoints[0]), Turned(FPoints[4], FPoints[0])};
-}
-
-std::vector<TPoint> TCompas::NorthWestTriangle() const {
-    return {Turned(FPoints[2], FPoints[0]), DPointRound(FPoints[0]), Turned(FPoints[4], FPoints[0])};
-}
-
-std::vector<TPoint> TCompas::SouthWestTriangle() const {
-    return {Turned(FPoints[1], FPoints[0]), Turned(FPoints[2], FPoints[0]), DPointRound(FPoints[0])};
-}
-
-std::vector<TPoint> TCompas::SouthEastTriangle() const {
-    return {Turned(FPoints[1], FPoints[0]), DPointRound(FPoints[0]), Turned(FPoints[3], FPoints[0])};
-}
+TTriangle TCompas::NorthEastTriangle() const { return Triangle(Corners(), 0); }
+TTriangle TCompas::NorthWestTriangle() const { return Triangle(Corners(), 1); }
+TTriangle TCompas::SouthWestTriangle() const { return Triangle(Corners(), 2); }
+TTriangle TCompas::SouthEastTriangle() const { return Triangle(Corners(), 3); }
 
 TColor TCompas::NorthColorA() const {
     return NeedleColor(NorthBaseColors[FColorIndex], FAngle, 5, 1, 6, 0.3, 7, 1);
@@ -147,17 +170,38 @@ TColor TCompas::SouthColorB() const {
 
 void TCompas::Draw() {
     if (!FVisible) return;
+    const TRect visible = FCanvas->VisibleRect();
+    // No turn moves a point further from the centre than the tips lie; add rounding and pen.
+    const TPoint centre = DPointRound(FPoints[0]);
+    const int reach = static_cast<int>(std::ceil(FScale / 2)) + 2;
+    if (!visible.Touches(centre.X - reach, centre.Y - reach, centre.X + reach, centre.Y + reach)) return;
+
+    const auto k = Corners();
+    TTriangle triangles[4];
+    bool shows[4];
+    for (int i = 0; i < 4; ++i) {
+        triangles[i] = Triangle(k, i);
+        shows[i] = CanShow(visible, triangles[i]);
+    }
+
+    // Each colour once, and only for a needle that shows.
+    TColor northA = 0, northB = 0, southA = 0, southB = 0;
+    if (shows[0] || shows[1]) {
+        northA = NorthColorA();
+        northB = NorthColorB();
+    }
+    if (shows[2] || shows[3]) {
+        southA = SouthColorA();
+        southB = SouthColorB();
+    }
+    const TColor pens[4] = {northB, northA, southA, southB};
+    const TColor brushes[4] = {northA, northB, southB, southA};
+
     FCanvas->SetPenWidth(1);
-    FCanvas->SetPenColor(NorthColorB());
-    FCanvas->SetBrushColor(NorthColorA());
-    FCanvas->Polygon(NorthEastTriangle());
-    FCanvas->SetPenColor(NorthColorA());
-    FCanvas->SetBrushColor(NorthColorB());
-    FCanvas->Polygon(NorthWestTriangle());
-    FCanvas->SetPenColor(SouthColorA());
-    FCanvas->SetBrushColor(SouthColorB());
-    FCanvas->Polygon(SouthWestTriangle());
-    FCanvas->SetPenColor(SouthColorB());
-    FCanvas->SetBrushColor(SouthColorA());
-    FCanvas->Polygon(SouthEastTriangle());
+    for (int i = 0; i < 4; ++i) {
+        if (!shows[i]) continue;
+        FCanvas->SetPenColor(pens[i]);
+        FCanvas->SetBrushColor(brushes[i]);
+        FCanvas->Polygon(triangles[i]);
+    }
 }

@@ -5,7 +5,6 @@
 
 #include <array>
 #include <functional>
-#include <vector>
 
 struct TDPoint {
     double X = 0;
@@ -31,6 +30,9 @@ extern double TurnOffset;
 void Delay(int ms);
 // Tests count waits instead of spending them: while a hook is set, Delay(ms) only calls it.
 void SetDelayHook(std::function<void(int ms)> hook);
+// Every Delay first calls show, also while a hook counts the waits: the windowing side
+// puts on the screen there what the repaints before the wait drew.
+void SetShowBeforeDelay(std::function<void()> show);
 
 class TRotator {
 public:
@@ -51,6 +53,8 @@ public:
     void MoveBy(TDPoint offset);
     // P turned about C by angle radians; reads no field.
     static TDPoint RotatePoint(TDPoint p, TDPoint c, double angle);
+    // The same with the angle's sine and cosine given, for turning many points by one angle.
+    static TDPoint RotatePoint(TDPoint p, TDPoint c, double sinAngle, double cosAngle);
     // Angle stays in [-pi, pi]: the sum within 1e-4 of 0 snaps to 0, then whole turns
     // are taken off. The points turn by delta itself, not by the angle's change.
     void Rotate(double delta);
@@ -70,22 +74,31 @@ protected:
     int FColorIndex = 1;
 };
 
+// Three corners in drawing order.
+using TTriangle = std::array<TPoint, 3>;
+
 class TCompas : public TRotator {
 public:
     using TRotator::TRotator;
 
-    // Four triangles through the canvas; a hidden compass touches nothing.
+    // Four triangles through the canvas; a hidden compass touches nothing. A triangle
+    // wholly outside the canvas's visible part is left out, pen and brush included.
     void Draw() override;
     void Show() override;
     void Hide() override;
 
-    std::vector<TPoint> NorthEastTriangle() const;
-    std::vector<TPoint> NorthWestTriangle() const;
-    std::vector<TPoint> SouthWestTriangle() const;
-    std::vector<TPoint> SouthEastTriangle() const;
+    // Corners turned about the centre by TurnOffset and rounded; the centre only rounded.
+    TTriangle NorthEastTriangle() const;
+    TTriangle NorthWestTriangle() const;
+    TTriangle SouthWestTriangle() const;
+    TTriangle SouthEastTriangle() const;
 
     TColor NorthColorA() const;
     TColor NorthColorB() const;
     TColor SouthColorA() const;
     TColor SouthColorB() const;
+
+private:
+    // The five points as drawn: [0] the centre rounded, the others turned and rounded.
+    std::array<TPoint, 5> Corners() const;
 };

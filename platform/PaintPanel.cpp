@@ -1,9 +1,12 @@
 // A bevelled panel that paints through its own off-screen image and holds light paint boxes.
 #include "platform/PaintPanel.h"
 
+#include "pieces/Rotators.h"
 #include "platform/Controls.h"
 #include "platform/QtCanvas.h"
+#include "platform/TriangleFill.h"
 
+#include <QAbstractEventDispatcher>
 #include <QMouseEvent>
 #include <QPaintEvent>
 
@@ -25,7 +28,11 @@ void DrawRaisedFrame(QPainter& p, QRect r, TColor light, TColor shadow) {
 
 }  // namespace
 
-void TBoxCanvas::Polygon(const std::vector<TPoint>& points) {
+void TBoxCanvas::Polygon(std::span<const TPoint> points) {
+    if (points.size() == 3 && FPenWidth == 1) {
+        FBox.Panel().FillTriangle(FBox, {points[0], points[1], points[2]}, FPen, FBrush);
+        return;
+    }
     QPainter* p = FBox.Panel().PainterFor(FBox);
     if (!p) return;
     FBox.Panel().UsePenAndBrush(FPen, FPenWidth, FBrush);
@@ -41,7 +48,17 @@ void TBoxCanvas::Polygon(const std::vector<TPoint>& points) {
     p->drawPolygon(poly);
 }
 
+TRect TBoxCanvas::VisibleRect() const {
+    QRect r = FBox.Rect();
+    if (const auto& recomposing = FBox.Panel().Recomposing()) r &= *recomposing;
+    r.translate(-FBox.Rect().topLeft());
+    return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+}
+
 void TBoxCanvas::Rectangle(int left, int top, int right, int bottom) {
+    // The bars of the whole board, most of them outside a cell being repainted.
+    const int pen = std::max(FPenWidth, 1);
+    if (!VisibleRect().Touches(left - pen, top - pen, right - 1 + pen, bottom - 1 + pen)) return;
     QPainter* p = FBox.Panel().PainterFor(FBox);
     if (!p) return;
     FBox.Panel().UsePenAndBrush(FPen, FPenWidth, FBrush);
@@ -54,11 +71,50 @@ TPaintBox::TPaintBox(TPaintPanel& panel, QRect rect, int tag)
 
 void TPaintBox::Refresh() { FPanel.RefreshRect(FRect); }
 
-TPaintPanel::TPaintPanel(QWidget* parent) : QWidget(parent) {
-    setAttribute(Qt::WA_OpaquePaintEvent);
+namespace {
+
+// Every panel alive, and what shows their pending drawing before a wait and whenever
+// the event loop is about to run pending events (or to wait for some).
+class TShowPending : public QObject {
+public:
+    std::vector<TPaintPanel*> Panels;
+
+    void Add(TPaintPanel* panel) {
+        if (Panels.empty()) {
+            SetShowBeforeDelay([this] { ShowAll(); });
+            QAbstractEventDispatcher* loop = QAbstractEventDispatcher::instance();
+            connect(loop, &QAbstractEventDispatcher::awake, this, [this] { ShowAll(); });
+            connect(loop, &QAbstractEventDispatcher::aboutToBlock, this, [this] { ShowAll(); });
+        }
+        Panels.push_back(panel);
+    }
+    void Remove(TPaintPanel* panel) {
+        std::erase(Panels, panel);
+        if (!Panels.empty()) return;
+        SetShowBeforeDelay(nullptr);
+        if (QAbstractEventDispatcher* loop = QAbstractEventDispatcher::instance()) loop->disconnect(this);
+    }
+    void ShowAll() {
+        for (TPaintPanel* panel : Panels) panel->ShowPending();
+    }
+};
+
+TShowPending& Pending() {
+    static TShowPending pending;
+    return pending;
 }
 
-TPaintPanel::~TPaintPanel() { EndPainter(); }
+}  // namespace
+
+TPaintPanel::TPaintPanel(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    Pending().Add(this);
+}
+
+TPaintPanel::~TPaintPanel() {
+    Pending().Remove(this);
+    EndPainter();
+}
 
 TPaintBox* TPaintPanel::AddBox(QRect rect, int tag) {
     FBoxes.push_back(std::make_unique<TPaintBox>(*this, rect, tag));
@@ -96,12 +152,16 @@ void TPaintPanel::resizeEvent(QResizeEvent*) {
     FStale = true;
 }
 
+void TPaintPanel::EnsureImage() {
+    if (FImage.size() == size()) return;
+    EndPainter();
+    FImage = QImage(size(), QImage::Format_RGB32);
+    FImage.fill(ToQColor(FColor));
+}
+
 QPainter& TPaintPanel::Painter() {
     if (!FPainter) {
-        if (FImage.size() != size()) {
-            FImage = QImage(size(), QImage::Format_RGB32);
-            FImage.fill(ToQColor(FColor));
-        }
+        EnsureImage();
         FPainter = std::make_unique<QPainter>(&FImage);
         FPainterBox = nullptr;
     }
@@ -115,22 +175,34 @@ void TPaintPanel::EndPainter() {
     FBrushValid = false;
 }
 
+std::optional<QRect> TPaintPanel::ClipFor(TPaintBox& box) {
+    QRect clip = box.Rect();
+    if (FRecomposing) clip &= *FRecomposing;
+    if (clip.isEmpty()) return std::nullopt;  // nothing would show
+    if (!FRecomposing && !FUnshown.contains(box.Rect())) {
+        FUnshown |= box.Rect();
+        update(box.Rect());  // at the latest when events next run
+    }
+    return clip;
+}
+
+void TPaintPanel::FillTriangle(TPaintBox& box, const TPoint (&corners)[3], TColor pen, TColor brush) {
+    const std::optional<QRect> clip = ClipFor(box);
+    if (!clip) return;
+    EnsureImage();
+    ::FillTriangle(FImage, *clip, box.Rect().topLeft(), corners, ToQColor(pen).rgb(), ToQColor(brush).rgb());
+}
+
 QPainter* TPaintPanel::PainterFor(TPaintBox& box) {
-    if (FRecomposing && !box.Rect().intersects(*FRecomposing)) return nullptr;  // nothing would show
+    const std::optional<QRect> clip = ClipFor(box);
+    if (!clip) return nullptr;
     QPainter& p = Painter();
     if (FPainterBox != &box) {
-        // Only set up the clip and origin when the box changes: the instant moves draw
-        // hundreds of thousands of polygons and this is their hot path.
-        QRect clip = box.Rect();
-        if (FRecomposing) clip &= *FRecomposing;
+        // Only set up the clip and origin when the box changes.
         p.resetTransform();
-        p.setClipRect(clip);
+        p.setClipRect(*clip);
         p.translate(box.Rect().topLeft());
         FPainterBox = &box;
-    }
-    if (!FRecomposing && !FDrawnOutside.contains(box.Rect())) {
-        FDrawnOutside |= box.Rect();
-        update(box.Rect());  // reaches the screen when events next run, or at a flush
     }
     return &p;
 }
@@ -200,18 +272,26 @@ QRect TPaintPanel::Recompose(const QRect& area) {
     return rect;
 }
 
-void TPaintPanel::Refresh() { RefreshRect(rect()); }
+void TPaintPanel::Refresh() {
+    RefreshRect(rect());
+    ShowPending();
+}
 
 void TPaintPanel::RefreshRect(const QRect& r) {
     const QRect done = Recompose(r);
-    EndPainter();
-    repaint(done);
+    if (done.isEmpty()) return;
+    if (!FUnshown.contains(done)) {
+        FUnshown |= done;
+        update(done);  // at the latest when events next run
+    }
 }
 
-void TPaintPanel::FlushDrawing() {
-    if (FDrawnOutside.isEmpty()) return;
+void TPaintPanel::ShowPending() {
+    if (FUnshown.isEmpty()) return;
+    const QRect unshown = FUnshown;
+    FUnshown = QRect();  // the repaint below sends events of its own
     EndPainter();
-    repaint(FDrawnOutside);
+    repaint(unshown);
 }
 
 const QImage& TPaintPanel::Image() {
@@ -223,7 +303,7 @@ const QImage& TPaintPanel::Image() {
 void TPaintPanel::paintEvent(QPaintEvent* event) {
     if (FStale) Recompose(rect());
     EndPainter();
-    if ((QRegion(FDrawnOutside) - event->region()).isEmpty()) FDrawnOutside = QRect();
+    if ((QRegion(FUnshown) - event->region()).isEmpty()) FUnshown = QRect();
     QPainter p(this);
     const QRect r = event->rect();
     p.drawImage(r, FImage, r);

@@ -26,8 +26,10 @@ public:
     void SetPenWidth(int width) override { FPenWidth = width; }
     void SetPenColor(TColor color) override { FPen = color; }
     void SetBrushColor(TColor color) override { FBrush = color; }
-    void Polygon(const std::vector<TPoint>& points) override;
+    void Polygon(std::span<const TPoint> points) override;
     void Rectangle(int left, int top, int right, int bottom) override;
+    // The box, or during a repaint its part in the rectangle being recomposed.
+    TRect VisibleRect() const override;
 
 private:
     TPaintBox& FBox;
@@ -52,7 +54,8 @@ public:
     TCanvas& Canvas() { return FCanvas; }
     TPaintPanel& Panel() { return FPanel; }
 
-    // Repaints the box's rectangle of the panel now, bottom up, and shows it.
+    // Repaints the box's rectangle of the panel now, bottom up; the screen shows it before
+    // the next wait or when the event loop next runs (the panel's ShowPending).
     void Refresh();
 
     std::function<void(TPaintBox*)> OnPaint;
@@ -85,10 +88,14 @@ public:
 
     // Repaints the whole panel now, bottom up, and shows it.
     void Refresh();
-    // Repaints one rectangle of the panel now, bottom up, and shows it.
+    // Repaints one rectangle of the panel now, bottom up. The picture is complete when it
+    // returns; the screen gets it with the next ShowPending, which comes at the latest
+    // before the next Delay waits and when the event loop next runs, before it handles any
+    // event: the repaints between two waits reach the screen together.
     void RefreshRect(const QRect& rect);
-    // Shows now what the boxes drew outside a repaint since the panel was last shown.
-    void FlushDrawing();
+    // Shows now whatever the panel has drawn and not shown yet, repaints and drawing
+    // outside a repaint alike.
+    void ShowPending();
     // How many rectangles have been recomposed, for tests and benchmarks.
     long RefreshCount() const { return FRefreshCount; }
 
@@ -101,6 +108,10 @@ public:
     // The painter for one box's canvas: clipped to the box (and to the rectangle being
     // recomposed, if any), with the box's corner as origin; null when nothing would show.
     QPainter* PainterFor(TPaintBox& box);
+    // The rectangle being recomposed, while a repaint runs.
+    const std::optional<QRect>& Recomposing() const { return FRecomposing; }
+    // A triangle with a one-pixel outline on one box's canvas, clipped as PainterFor's.
+    void FillTriangle(TPaintBox& box, const TPoint (&corners)[3], TColor pen, TColor brush);
     // Sets the painter's pen and brush where they differ from what it holds.
     void UsePenAndBrush(TColor pen, int penWidth, TColor brush);
 
@@ -112,6 +123,10 @@ protected:
 private:
     void RenderBackground();
     void InvalidateBackground();
+    void EnsureImage();
+    // Where drawing on the box can show now (null when nowhere); notes drawing outside a
+    // repaint for the screen.
+    std::optional<QRect> ClipFor(TPaintBox& box);
     QRect Recompose(const QRect& rect);  // the rectangle recomposed, which may be larger
     QPainter& Painter();
     void EndPainter();
@@ -123,7 +138,7 @@ private:
     std::unique_ptr<QPainter> FPainter;
     const TPaintBox* FPainterBox = nullptr;
     std::optional<QRect> FRecomposing;
-    QRect FDrawnOutside;  // drawn outside a repaint and not yet shown
+    QRect FUnshown;  // drawn and not yet on the screen
     TColor FColor = 0xF0F0F0;
     QString FCaption;
     QFont FCaptionFont;

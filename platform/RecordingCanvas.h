@@ -12,6 +12,9 @@ struct TCanvasCall {
     std::vector<TPoint> points;  // polygon corners, or {left, top}, {right, bottom}
 };
 
+// Corners as the record keeps them, to compare with what a polygon call received.
+inline std::vector<TPoint> AsPolygon(std::span<const TPoint> corners) { return {corners.begin(), corners.end()}; }
+
 class TRecordingCanvas : public TCanvas {
 public:
     std::vector<TCanvasCall> calls;
@@ -23,8 +26,8 @@ public:
     void SetBrushColor(TColor color) override {
         calls.push_back({TCanvasCall::BrushColor, static_cast<int>(color), {}});
     }
-    void Polygon(const std::vector<TPoint>& points) override {
-        calls.push_back({TCanvasCall::Polygon, 0, points});
+    void Polygon(std::span<const TPoint> points) override {
+        calls.push_back({TCanvasCall::Polygon, 0, {points.begin(), points.end()}});
     }
     void Rectangle(int left, int top, int right, int bottom) override {
         calls.push_back({TCanvasCall::Rectangle, 0, {{left, top}, {right, bottom}}});

@@ -74,7 +74,7 @@ class TTaggedCanvas : public TRecordingCanvas {
 public:
     std::vector<int>* order = nullptr;
     int tag = 0;
-    void Polygon(const std::vector<TPoint>& points) override {
+    void Polygon(std::span<const TPoint> points) override {
         order->push_back(tag);
         TRecordingCanvas::Polygon(points);
     }

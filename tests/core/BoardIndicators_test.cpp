@@ -137,14 +137,24 @@ TEST_F(Indicators, BoardPaintDrawsTheBarsThenEveryCompassLayerOneFirst) {
     board.ShowSecondLayer(true);
     ClearRecords();
 
-    board.PaintBoard();
+    board.PaintBoard(false);
 
     std::vector<int> expected(24, 0);
     for (int tag = 1; tag <= 16; ++tag) expected.insert(expected.end(), 8, tag);
     EXPECT_EQ(draws, expected);
     const auto polygons = Cell(2, 2).Polygons();
-    EXPECT_EQ(polygons[0], board.Compas1(2, 2).NorthEastTriangle());
-    EXPECT_EQ(polygons[4], board.Compas2(2, 2).NorthEastTriangle());
+    EXPECT_EQ(polygons[0], AsPolygon(board.Compas1(2, 2).NorthEastTriangle()));
+    EXPECT_EQ(polygons[4], AsPolygon(board.Compas2(2, 2).NorthEastTriangle()));
+    ExpectColours(log, SolvedColours);
+}
+
+TEST_F(Indicators, BoardPaintLeavesTheCompassesToTheCellPaintsThatFollow) {
+    board.ShowSecondLayer(true);
+    ClearRecords();
+
+    board.PaintBoard(true);
+
+    EXPECT_EQ(draws, std::vector<int>(24, 0));
     ExpectColours(log, SolvedColours);
 }
 
@@ -157,8 +167,8 @@ TEST_F(Indicators, CellPaintDrawsOnlyThatCellsCompasses) {
     ClearRecords();
     board.PaintCell(4, 1);
     EXPECT_EQ(draws, std::vector<int>(8, 13));
-    EXPECT_EQ(Cell(4, 1).Polygons()[3], board.Compas1(4, 1).SouthEastTriangle());
-    EXPECT_EQ(Cell(4, 1).Polygons()[7], board.Compas2(4, 1).SouthEastTriangle());
+    EXPECT_EQ(Cell(4, 1).Polygons()[3], AsPolygon(board.Compas1(4, 1).SouthEastTriangle()));
+    EXPECT_EQ(Cell(4, 1).Polygons()[7], AsPolygon(board.Compas2(4, 1).SouthEastTriangle()));
 }
 
 TEST_F(Indicators, ShowingTheSecondLayerDrawsItAndHidingDrawsNothing) {
@@ -167,7 +177,7 @@ TEST_F(Indicators, ShowingTheSecondLayerDrawsItAndHidingDrawsNothing) {
         for (int c = 1; c <= 4; ++c) {
             EXPECT_TRUE(board.Compas2(r, c).Visible());
             ASSERT_EQ(Cell(r, c).Polygons().size(), 4u);
-            EXPECT_EQ(Cell(r, c).Polygons()[0], board.Compas2(r, c).NorthEastTriangle());
+            EXPECT_EQ(Cell(r, c).Polygons()[0], AsPolygon(board.Compas2(r, c).NorthEastTriangle()));
         }
     ASSERT_EQ(log.size(), 1u);
     EXPECT_EQ(log[0].kind, TEvent::Panel);

@@ -140,8 +140,8 @@ TEST_F(Moves, InstantMoveDrawsEveryCompassEveryStepThenShowsItWithoutRepaintOrWa
     ASSERT_EQ(polygons.size(), 96u);
     EXPECT_EQ(polygons[0][0], (TPoint{84, 83}));
     EXPECT_EQ(polygons[4][0], (TPoint{77, 78}));
-    EXPECT_EQ(Cell(1, 1).Polygons().back(), board.Compas2(1, 1).SouthEastTriangle());
-    EXPECT_EQ(Cell(1, 1).Polygons()[88], board.Compas1(1, 1).NorthEastTriangle());
+    EXPECT_EQ(Cell(1, 1).Polygons().back(), AsPolygon(board.Compas2(1, 1).SouthEastTriangle()));
+    EXPECT_EQ(Cell(1, 1).Polygons()[88], AsPolygon(board.Compas1(1, 1).NorthEastTriangle()));
 }
 
 TEST_F(Moves, InstantMoveSkipsTheDrawingOfHiddenCompasses) {

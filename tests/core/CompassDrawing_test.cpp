@@ -143,10 +143,10 @@ TEST_P(CompassTriangles, OuterPointsTurnAboutTheCentreByTheOffset) {
     TCompas& c = Example();
     const auto stored = c.Points();
     TurnOffset = t.turnOffset;
-    EXPECT_EQ(c.NorthEastTriangle(), t.ne);
-    EXPECT_EQ(c.NorthWestTriangle(), t.nw);
-    EXPECT_EQ(c.SouthWestTriangle(), t.sw);
-    EXPECT_EQ(c.SouthEastTriangle(), t.se);
+    EXPECT_EQ(AsPolygon(c.NorthEastTriangle()), t.ne);
+    EXPECT_EQ(AsPolygon(c.NorthWestTriangle()), t.nw);
+    EXPECT_EQ(AsPolygon(c.SouthWestTriangle()), t.sw);
+    EXPECT_EQ(AsPolygon(c.SouthEastTriangle()), t.se);
 
     c.Draw();
     EXPECT_EQ(canvas.Polygons(), (std::vector<Triangle>{t.ne, t.nw, t.sw, t.se}));
@@ -177,8 +177,8 @@ TEST_F(CompassDrawing, OffsetTurnsTheOuterPointsOnlyAboutAnOffCentreCompass) {
     TCompas c(&canvas, 40, true, 1);
     c.MoveBy(DPoint(50, 60));
     TurnOffset = Pi / 2;
-    EXPECT_EQ(c.NorthEastTriangle(), (Triangle{{50, 60}, {50, 66}, {70, 60}}));
-    EXPECT_EQ(c.SouthWestTriangle(), (Triangle{{30, 60}, {50, 54}, {50, 60}}));
+    EXPECT_EQ(AsPolygon(c.NorthEastTriangle()), (Triangle{{50, 60}, {50, 66}, {70, 60}}));
+    EXPECT_EQ(AsPolygon(c.SouthWestTriangle()), (Triangle{{30, 60}, {50, 54}, {50, 60}}));
 }
 
 TEST_F(CompassDrawing, CornersOnHalfPixelsRoundToEven) {
@@ -194,13 +194,13 @@ TEST_F(CompassDrawing, CornersOnHalfPixelsRoundToEven) {
     for (const Case& k : cases) {
         TCompas c(&canvas, 10, true, 1);
         c.MoveBy(DPoint(k.dx, k.dy));
-        EXPECT_EQ(c.NorthEastTriangle(), (Triangle{k.centre, k.east, k.north}));
-        EXPECT_EQ(c.SouthWestTriangle(), (Triangle{k.south, k.west, k.centre}));
+        EXPECT_EQ(AsPolygon(c.NorthEastTriangle()), (Triangle{k.centre, k.east, k.north}));
+        EXPECT_EQ(AsPolygon(c.SouthWestTriangle()), (Triangle{k.south, k.west, k.centre}));
     }
     TCompas tips(&canvas, 1, true, 1);
     tips.MoveBy(DPoint(0.5, 13));  // north tip 12.5, south tip 13.5, centre x 0.5
-    EXPECT_EQ(tips.SouthEastTriangle(), (Triangle{{0, 14}, {0, 13}, {1, 13}}));
-    EXPECT_EQ(tips.NorthWestTriangle(), (Triangle{{0, 13}, {0, 13}, {0, 12}}));
+    EXPECT_EQ(AsPolygon(tips.SouthEastTriangle()), (Triangle{{0, 14}, {0, 13}, {1, 13}}));
+    EXPECT_EQ(AsPolygon(tips.NorthWestTriangle()), (Triangle{{0, 13}, {0, 13}, {0, 12}}));
 }
 
 bool SameCall(const TCanvasCall& a, const TCanvasCall& b) {
@@ -245,6 +245,43 @@ TEST_F(CompassDrawing, DrawSetsPenAndBrushBeforeEachTriangleInOrder) {
         canvas.calls.clear();
         Example(index).Draw();
         ExpectCalls(canvas.calls, ExampleDrawing(index));
+    }
+}
+
+// A surface of which only a part can still show.
+class TPartlyVisibleCanvas : public TRecordingCanvas {
+public:
+    TRect visible;
+    TRect VisibleRect() const override { return visible; }
+};
+
+TEST_F(CompassDrawing, LeavesOutTrianglesThatCannotTouchTheVisiblePart) {
+    struct Case {
+        const char* name;
+        TRect visible;
+        std::vector<int> drawn;  // indices in drawing order
+    };
+    // The example's triangles span y 50..100 (north) and 100..150 (south), x 85..115.
+    const Case cases[] = {
+        {"everything", TRecordingCanvas().VisibleRect(), {0, 1, 2, 3}},
+        {"above the outline of the south needle", {0, 0, 200, 99}, {0, 1}},
+        {"the outline row of the south needle", {0, 0, 200, 100}, {0, 1, 2, 3}},
+        {"right of the west half's outline", {102, 0, 300, 300}, {0, 3}},
+        {"beyond the reach of the tips", {153, 0, 300, 300}, {}},
+        {"nothing", {0, 0, 0, 0}, {}},
+    };
+    const std::vector<TCanvasCall> whole = ExampleDrawing(1);
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        TPartlyVisibleCanvas part;
+        part.visible = k.visible;
+        TCompas c(&part, 100, true, 1);
+        c.MoveBy(DPoint(100, 100));
+        c.Draw();
+        std::vector<TCanvasCall> expected;
+        if (!k.drawn.empty()) expected.push_back(whole[0]);
+        for (int i : k.drawn) expected.insert(expected.end(), whole.begin() + 1 + 3 * i, whole.begin() + 4 + 3 * i);
+        ExpectCalls(part.calls, expected);
     }
 }
 

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cmath>
 #include <numbers>
+#include <string>
 #include <vector>
 
 namespace {
@@ -195,7 +196,10 @@ TEST(DPointRound, HalvesGoToTheEvenNeighbour) {
 
 class DelayTest : public ::testing::Test {
 protected:
-    void TearDown() override { SetDelayHook(nullptr); }
+    void TearDown() override {
+        SetDelayHook(nullptr);
+        SetShowBeforeDelay(nullptr);
+    }
 };
 
 TEST_F(DelayTest, NeverReturnsBeforeTheTimeHasPassed) {
@@ -227,6 +231,22 @@ TEST_F(DelayTest, HookReceivesTheWaitsInsteadOfTheClock) {
     Delay(3);
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(3));
     EXPECT_EQ(waits.size(), 3u);
+}
+
+TEST_F(DelayTest, ShowsWhatWasDrawnBeforeEveryWait) {
+    std::vector<std::string> log;
+    SetShowBeforeDelay([&] { log.push_back("show"); });
+    SetDelayHook([&](int ms) { log.push_back("wait " + std::to_string(ms)); });
+    Delay(5);
+    Delay(12);
+    EXPECT_EQ(log, (std::vector<std::string>{"show", "wait 5", "show", "wait 12"}));
+
+    // With the clock, the wait begins after the show.
+    SetDelayHook(nullptr);
+    std::chrono::steady_clock::time_point shown;
+    SetShowBeforeDelay([&] { shown = std::chrono::steady_clock::now(); });
+    Delay(3);
+    EXPECT_GE(std::chrono::steady_clock::now() - shown, std::chrono::milliseconds(3));
 }
 
 }  // namespace

@@ -4,18 +4,7 @@
 #include "pieces/Colors.h"
 #include "platform/QtCanvas.h"
 
-#include <QScreen>
-
 namespace {
-
-// The panel's part of what the window last flushed: the screen's picture of it, with no
-// event run to bring it up to date.
-QImage Shown(TGWin& w) { return w.screen()->grabWindow(w.winId()).toImage(); }
-
-QImage ShownPanel(TGWin& w) {
-    const QPoint origin = w.Panel1->mapTo(&w, QPoint(0, 0));
-    return Shown(w).copy(QRect(origin, w.Panel1->size())).convertToFormat(QImage::Format_RGB32);
-}
 
 TColor ShownAt(TGWin& w, QPoint p) { return FromQColor(ShownPanel(w).pixelColor(p)); }
 

@@ -8,6 +8,7 @@
 #include "platform/Random.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -16,6 +17,16 @@
 #include <filesystem>
 #include <memory>
 #include <vector>
+
+// What the window last flushed: the screen's picture of it, with no event run to bring
+// it up to date.
+inline QImage Shown(TGWin& w) { return w.screen()->grabWindow(w.winId()).toImage(); }
+
+// The board panel's part of it.
+inline QImage ShownPanel(TGWin& w) {
+    const QPoint origin = w.Panel1->mapTo(&w, QPoint(0, 0));
+    return Shown(w).copy(QRect(origin, w.Panel1->size())).convertToFormat(QImage::Format_RGB32);
+}
 
 class WindowTest : public ::testing::Test {
 protected:
@@ -30,7 +41,7 @@ protected:
             return TDialogAnswer::Ok;
         });
         TurnOffset = 0;
-        Win = std::make_unique<TGWin>();
+        Win = MakeWindow();
         QApplication::processEvents();
     }
 
@@ -45,6 +56,7 @@ protected:
 
     // What the working folder holds before the window starts.
     virtual void PrepareFolder() {}
+    virtual std::unique_ptr<TGWin> MakeWindow() { return std::make_unique<TGWin>(); }
 
     // A point of the window's client area (the design's coordinates) in the QWindow.
     QPoint At(int x, int y) const { return Win->FormSurface->mapTo(Win.get(), QPoint(x, y)); }
