@@ -70,6 +70,8 @@ TEST_F(HandleDragTest, NoWhirlOrOtherHandlerRunsDuringADrag) {
     Release(Qt::LeftButton, {80, 190});
     EXPECT_TRUE(Waits.empty());
     EXPECT_EQ(Win->Board().FDragStartX, NoDrag);
+    // Leaves no button held for the tests that run after this one in the same process.
+    QTest::mouseRelease(Win->windowHandle(), Qt::RightButton, {}, At(80, 190));
 }
 
 TEST_F(HandleDragTest, SpaceOnResetDuringADragStillEndsOnWholeEighths) {
