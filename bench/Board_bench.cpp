@@ -4,7 +4,6 @@
 // Offscreen by default; with --x11 (or QT_QPA_PLATFORM=xcb) on the X server of DISPLAY.
 #include "game/MainForm.h"
 #include "pieces/Rotators.h"
-#include "../tests/support/OffscreenScreen.h"
 #include "BenchSupport.h"
 
 #include <QApplication>
@@ -24,11 +23,6 @@ using Clock = std::chrono::steady_clock;
 
 double MillisSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 // The median of n timings of f, each until what it drew is on the screen: that is when
@@ -77,9 +71,7 @@ public:
 
 int main(int argc, char** argv) {
     const auto started = Clock::now();
-    for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], "--x11") == 0) qputenv("QT_QPA_PLATFORM", "xcb");
-    UseOffscreenScreen();
+    ChoosePlatform(argc, argv);
     QApplication app(argc, argv);
     EnterBenchFolder();
 

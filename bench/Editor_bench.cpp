@@ -1,9 +1,8 @@
-// Benchmarks of the rules editor, offscreen unless QT_QPA_PLATFORM names another
-// platform. Each line is one figure; the ratios compare with the 50 ms within which
+// Benchmarks of the rules editor, offscreen by default; with --x11 on the X server of
+// DISPLAY. Each line is one figure; the ratios compare with the 50 ms within which
 // opening the editor and stepping a page's level should feel instant.
 #include "editor/LevelEditor.h"
 #include "game/MainForm.h"
-#include "../tests/support/OffscreenScreen.h"
 #include "BenchSupport.h"
 
 #include <QApplication>
@@ -16,11 +15,6 @@
 namespace {
 
 constexpr double AimMs = 50;
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 // Neighbouring levels differ in every cell, so a level step rewrites every caption and
 // most colours.
@@ -42,9 +36,10 @@ void WaitExposed(QWidget& w) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    UseOffscreenScreen();
+    ChoosePlatform(argc, argv);
     QApplication app(argc, argv);
     EnterBenchFolder();
+    std::printf("platform: %s\n", qPrintable(QGuiApplication::platformName()));
 
     TGWin w;
     WaitExposed(w);
