@@ -22,7 +22,7 @@ TEdMx::TEdMx(QWidget* parent, QObject* owner, int tag) : QWidget(parent), TCompo
     setAutoFillBackground(true);
 
     pnlMX = new TPanel(this, this, {0, 0, 113, 92}, clMatrixPanel, TPanel::TBorder::RaisedBevels);
-    const QFont font = FormFont("Arial", 15, true);
+    const QFont font = DesignFont("Arial", 15, true);
     for (int t = 1; t <= 16; ++t) {
         const int row = (t - 1) / 4, column = (t - 1) % 4;
         auto* cell = new TStaticText(pnlMX, this, {2 + CellSize * column, 2 + CellSize * row, CellSize, CellSize},

@@ -19,7 +19,7 @@ constexpr TColor clNavy = 0x00800000;
 QPushButton* InertButton(QWidget* parent, QRect rect, const QString& caption) {
     auto* button = new QPushButton(caption, parent);
     button->setGeometry(rect);
-    button->setFont(FormFont("MS Sans Serif", 13, true));
+    button->setFont(DesignFont("MS Sans Serif", 13, true));
     QPalette pal = button->palette();
     pal.setColor(QPalette::ButtonText, ToQColor(clNavy));
     button->setPalette(pal);

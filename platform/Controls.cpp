@@ -45,11 +45,11 @@ bool TakeUnlessLeft(QMouseEvent* event) {
 }
 
 QFont DesignFont(const QString& family, int pixelSize, bool bold) {
-    // The stand-ins come with the set-up: Carlito for Calibri, Liberation Sans for Arial,
-    // Comfortaa for Comic Sans MS (it has Cyrillic, which Comic Neue lacks).
+    // The stand-ins come with the set-up: Carlito for Calibri, Liberation Sans for Arial and
+    // MS Sans Serif, Comfortaa for Comic Sans MS (it has Cyrillic, which Comic Neue lacks).
     QStringList families{family};
     if (family == "Calibri") families << "Carlito";
-    if (family == "Arial") families << "Liberation Sans";
+    if (family == "Arial" || family == "MS Sans Serif") families << "Liberation Sans";
     if (family == "Comic Sans MS") families << "Comfortaa";
     QFont font;
     font.setFamilies(families);

@@ -28,12 +28,6 @@ const std::vector<QPointer<QObject>>& ComponentsOf(const QObject* object) {
     return c ? c->Components() : none;
 }
 
-QFont FormFont(const QString& family, int pixelSize, bool bold) {
-    QFont font = DesignFont(family, pixelSize, bold);
-    if (family == "MS Sans Serif") font.setFamilies({family, "Liberation Sans"});
-    return font;
-}
-
 const QCursor& MultiDragCursor() {
     static const QCursor cursor = [] {
         QPixmap pixmap(32, 32);

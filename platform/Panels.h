@@ -39,10 +39,6 @@ QObject* OwnerOf(const QObject* object);
 int TagOf(const QObject* object);
 const std::vector<QPointer<QObject>>& ComponentsOf(const QObject* object);
 
-// A font asked for by the design's name first; "MS Sans Serif" falls back to Liberation
-// Sans, the other families as DesignFont does.
-QFont FormFont(const QString& family, int pixelSize, bool bold);
-
 // The drag cursor for several items: an arrow over a small stack of sheets.
 const QCursor& MultiDragCursor();
 
