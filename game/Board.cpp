@@ -87,6 +87,17 @@ void TBoard::TurnHandle(int handle, bool reverse, bool instant) {
         }
     }
 
+    if (instant) {
+        // The cells show their compasses as drawn in full, cell after cell, at the angles
+        // they have now: the board was repainted, or an instant move drew them so. Where no
+        // turning cell lies, drawing them again would put back the same pixels.
+        TCellMask turning{};
+        for (int row = 1; row <= 4; ++row)
+            for (int column = 1; column <= 4; ++column)
+                turning[row - 1][column - 1] = copy1(row, column) != 0 || copy2(row, column) != 0;
+        FHost.LimitDrawing(&turning);
+    }
+
     const double unit = reverse ? Pi / 4 : -Pi / 4;
     const double step = unit / 12;
     for (int i = 0; i < 12; ++i) {
@@ -107,10 +118,12 @@ void TBoard::TurnHandle(int handle, bool reverse, bool instant) {
         }
         if (!instant) Delay(5);
     }
-    if (instant)
-        FHost.FlushDrawing();  // the overlapping pictures are seen as the scramble goes
-    else
+    if (instant) {
+        FHost.LimitDrawing(nullptr);
+        FHost.FlushDrawingAtPace();  // the overlapping pictures are seen as the scramble goes
+    } else {
         FHost.RefreshBoard();
+    }
 }
 
 void TBoard::PaintBoard(bool cellsPaintAfter) {
@@ -279,6 +292,7 @@ void TBoard::NewGame() {
         handle = Random(16) + 1;
         TurnHandle(handle, reverse, true);
     }
+    FHost.FlushDrawing();  // the last of them is seen too, before the clean board
 
     FHost.RefreshBoard();
     FHost.ProcessMessages();

@@ -6,6 +6,7 @@
 #include "pieces/Rotators.h"
 #include "platform/Input.h"
 
+#include <array>
 #include <memory>
 
 // FDragStartX while no handle drag is on.
@@ -28,6 +29,8 @@ struct TBoardGeometry {
     int Height = 562;     // height of GS
 };
 
+using TCellMask = std::array<std::array<bool, 4>, 4>;
+
 // What the board needs of the window that shows it.
 class TBoardHost {
 public:
@@ -39,6 +42,13 @@ public:
     virtual void RefreshWindow() = 0;  // the main window
     // Shows now what was drawn onto the cells outside a repaint.
     virtual void FlushDrawing() = 0;
+    // The same at the display's pace: at most about once a frame; what is left shows with
+    // a later flush, before the next wait or when events next run.
+    virtual void FlushDrawingAtPace() = 0;
+    // Until lifted (null), drawing onto the cells outside a repaint changes the pixels of
+    // the turning cells only: elsewhere it would draw again what is there already, so the
+    // window may leave it out. turning[row - 1][column - 1].
+    virtual void LimitDrawing(const TCellMask* turning) = 0;
     // Lets every pending event run, nested handlers included.
     virtual void ProcessMessages() = 0;
     virtual bool Checked(TOption option) const = 0;

@@ -345,6 +345,21 @@ void TGWin::RefreshBoard() { GS->Refresh(); }
 void TGWin::RefreshPanel() { Panel1->Refresh(); }
 void TGWin::RefreshWindow() { repaint(); }
 void TGWin::FlushDrawing() { Panel1->ShowPending(); }
+void TGWin::FlushDrawingAtPace() { Panel1->ShowPendingAtPace(); }
+
+void TGWin::LimitDrawing(const TCellMask* turning) {
+    if (!turning) {
+        Panel1->LimitDrawing(std::nullopt);
+        return;
+    }
+    // One rectangle around the turning cells, in which every cell that reaches into it is
+    // drawn: where cells overlap, the later one still ends on top.
+    QRect area;
+    for (int r = 1; r <= 4; ++r)
+        for (int c = 1; c <= 4; ++c)
+            if ((*turning)[r - 1][c - 1]) area |= Cell(r, c)->Rect();
+    Panel1->LimitDrawing(area);
+}
 void TGWin::ProcessMessages() { QCoreApplication::processEvents(); }
 
 bool TGWin::Checked(TOption option) const {

@@ -68,6 +68,8 @@ public:
     void RefreshPanel() override;
     void RefreshWindow() override;
     void FlushDrawing() override;
+    void FlushDrawingAtPace() override;
+    void LimitDrawing(const TCellMask* turning) override;
     void ProcessMessages() override;
     bool Checked(TOption option) const override;
     void SetBoardColors(TColor panel, TColor window) override;

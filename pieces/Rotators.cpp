@@ -112,7 +112,9 @@ void TRotator::Rotate(double delta) {
     if (std::fabs(FAngle) <= 0.0001) FAngle = 0;
     while (FAngle < -Pi) FAngle += 2 * Pi;
     while (FAngle > Pi) FAngle -= 2 * Pi;
-    // The points turn by delta itself: a snap or a wrap must not jolt the drawing.
+    // The points turn by delta itself: a snap or a wrap must not jolt the drawing. No turn
+    // leaves them exactly where they are, so a still compass draws the same pixels.
+    if (delta == 0) return;
     for (int i = 1; i <= 4; ++i) FPoints[i] = RotatePoint(FPoints[i], FPoints[0], delta);
 }
 

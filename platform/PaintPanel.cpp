@@ -49,8 +49,7 @@ void TBoxCanvas::Polygon(std::span<const TPoint> points) {
 }
 
 TRect TBoxCanvas::VisibleRect() const {
-    QRect r = FBox.Rect();
-    if (const auto& recomposing = FBox.Panel().Recomposing()) r &= *recomposing;
+    QRect r = FBox.Panel().DrawableRect(FBox);
     r.translate(-FBox.Rect().topLeft());
     return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
 }
@@ -102,6 +101,15 @@ public:
 TShowPending& Pending() {
     static TShowPending pending;
     return pending;
+}
+
+TPaintPanel::TClock& FrameClock() {
+    static TPaintPanel::TClock clock;
+    return clock;
+}
+
+std::chrono::steady_clock::time_point Now() {
+    return FrameClock() ? FrameClock()() : std::chrono::steady_clock::now();
 }
 
 }  // namespace
@@ -175,13 +183,26 @@ void TPaintPanel::EndPainter() {
     FBrushValid = false;
 }
 
+QRect TPaintPanel::DrawableRect(const TPaintBox& box) const {
+    QRect r = box.Rect();
+    if (FRecomposing)
+        r &= *FRecomposing;
+    else if (FLimit)
+        r &= *FLimit;
+    return r;
+}
+
+void TPaintPanel::LimitDrawing(std::optional<QRect> area) {
+    FLimit = area;
+    FPainterBox = nullptr;  // the painter's clip is the box's under the old limit
+}
+
 std::optional<QRect> TPaintPanel::ClipFor(TPaintBox& box) {
-    QRect clip = box.Rect();
-    if (FRecomposing) clip &= *FRecomposing;
+    const QRect clip = DrawableRect(box);
     if (clip.isEmpty()) return std::nullopt;  // nothing would show
-    if (!FRecomposing && !FUnshown.contains(box.Rect())) {
-        FUnshown |= box.Rect();
-        update(box.Rect());  // at the latest when events next run
+    if (!FRecomposing && !FUnshown.contains(clip)) {
+        FUnshown |= clip;
+        update(clip);  // at the latest when events next run
     }
     return clip;
 }
@@ -294,6 +315,12 @@ void TPaintPanel::ShowPending() {
     repaint(unshown);
 }
 
+void TPaintPanel::ShowPendingAtPace() {
+    if (Now() - FLastShown >= FrameInterval) ShowPending();
+}
+
+void TPaintPanel::SetFrameClock(TClock clock) { FrameClock() = std::move(clock); }
+
 const QImage& TPaintPanel::Image() {
     if (FStale) Recompose(rect());
     EndPainter();
@@ -307,6 +334,7 @@ void TPaintPanel::paintEvent(QPaintEvent* event) {
     QPainter p(this);
     const QRect r = event->rect();
     p.drawImage(r, FImage, r);
+    FLastShown = Now();
 }
 
 TPaintBox* TPaintPanel::BoxAt(QPoint local) const {

@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QWidget>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -96,6 +97,18 @@ public:
     // Shows now whatever the panel has drawn and not shown yet, repaints and drawing
     // outside a repaint alike.
     void ShowPending();
+    // The same at the display's pace: only when the screen got nothing from the panel for
+    // about a frame (FrameInterval); otherwise the drawing waits for a later call, the next
+    // wait or the event loop, which all show it.
+    void ShowPendingAtPace();
+    static constexpr std::chrono::milliseconds FrameInterval{8};
+    // Tests give the panels a clock of their own; null restores the steady clock.
+    using TClock = std::function<std::chrono::steady_clock::time_point()>;
+    static void SetFrameClock(TClock clock);
+
+    // Until lifted (nullopt), drawing outside a repaint touches only this rectangle: the
+    // caller knows that elsewhere it would draw the same pixels again.
+    void LimitDrawing(std::optional<QRect> area);
     // How many rectangles have been recomposed, for tests and benchmarks.
     long RefreshCount() const { return FRefreshCount; }
 
@@ -108,8 +121,9 @@ public:
     // The painter for one box's canvas: clipped to the box (and to the rectangle being
     // recomposed, if any), with the box's corner as origin; null when nothing would show.
     QPainter* PainterFor(TPaintBox& box);
-    // The rectangle being recomposed, while a repaint runs.
-    const std::optional<QRect>& Recomposing() const { return FRecomposing; }
+    // Where drawing on the box can show now, in the panel: the box, cut to the rectangle
+    // being recomposed or to the limit on drawing outside a repaint.
+    QRect DrawableRect(const TPaintBox& box) const;
     // A triangle with a one-pixel outline on one box's canvas, clipped as PainterFor's.
     void FillTriangle(TPaintBox& box, const TPoint (&corners)[3], TColor pen, TColor brush);
     // Sets the painter's pen and brush where they differ from what it holds.
@@ -138,7 +152,9 @@ private:
     std::unique_ptr<QPainter> FPainter;
     const TPaintBox* FPainterBox = nullptr;
     std::optional<QRect> FRecomposing;
+    std::optional<QRect> FLimit;  // on drawing outside a repaint
     QRect FUnshown;  // drawn and not yet on the screen
+    std::chrono::steady_clock::time_point FLastShown{};
     TColor FColor = 0xF0F0F0;
     QString FCaption;
     QFont FCaptionFont;

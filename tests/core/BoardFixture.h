@@ -23,8 +23,8 @@
 inline constexpr double Pi = std::numbers::pi;
 
 struct TEvent {
-    enum Kind { Cell, Board, Panel, Window, Flush, Messages, Colors, Wait, Reseed, Real, Int } kind;
-    int a = 0;  // row, ms, panel colour, n of an integer draw
+    enum Kind { Cell, Board, Panel, Window, Flush, PacedFlush, Limit, Messages, Colors, Wait, Reseed, Real, Int } kind;
+    int a = 0;  // row, ms, panel colour, n of an integer draw, a limit's cells (bit 4 * row + column - 5; -1 lifted)
     int b = 0;  // column, window colour, the integer drawn
     double angle1 = 0;  // at a cell repaint: the cell's two angles; the real drawn
     double angle2 = 0;
@@ -52,6 +52,18 @@ public:
     // a: how many polygons and rectangles had been drawn by then
     void FlushDrawing() override {
         FLog.push_back({TEvent::Flush, drawn ? static_cast<int>(drawn->size()) : 0});
+    }
+    void FlushDrawingAtPace() override {
+        FLog.push_back({TEvent::PacedFlush, drawn ? static_cast<int>(drawn->size()) : 0});
+    }
+    void LimitDrawing(const TCellMask* turning) override {
+        int cells = -1;
+        if (turning) {
+            cells = 0;
+            for (int i = 0; i < 16; ++i)
+                if ((*turning)[i / 4][i % 4]) cells |= 1 << i;
+        }
+        FLog.push_back({TEvent::Limit, cells});
     }
     void ProcessMessages() override {
         FLog.push_back({TEvent::Messages});

@@ -124,13 +124,22 @@ TEST_F(Moves, InstantMoveDrawsEveryCompassEveryStepThenShowsItWithoutRepaintOrWa
                               0, 0, 0, 0,
                               0, 0, 0, 0,
                               0, 0, 0, 0});
+    board.FRules2[1][9] = Mx({0, 0, 0, 0,
+                              0, 0, 0, 0,
+                              0, 0, 0, 0,
+                              0, 0, -3, 0});
 
     board.TurnHandle(9, false, true);
 
-    // No repaint and no wait; what was drawn is shown once, after all of it.
-    ASSERT_EQ(log.size(), 1u);
-    EXPECT_EQ(log[0].kind, TEvent::Flush);
-    EXPECT_EQ(log[0].a, 12 * 16 * 8);
+    // No repaint and no wait. While it draws, the window knows that only the two turning
+    // cells change; what was drawn goes to the screen after all of it, at the display's pace.
+    ASSERT_EQ(log.size(), 3u);
+    EXPECT_EQ(log[0].kind, TEvent::Limit);
+    EXPECT_EQ(log[0].a, 1 << 0 | 1 << 14);
+    EXPECT_EQ(log[1].kind, TEvent::Limit);
+    EXPECT_EQ(log[1].a, -1);
+    EXPECT_EQ(log[2].kind, TEvent::PacedFlush);
+    EXPECT_EQ(log[2].a, 12 * 16 * 8);
     std::vector<int> expected;
     for (int step = 0; step < 12; ++step)
         for (int tag = 1; tag <= 16; ++tag) expected.insert(expected.end(), 8, tag);

@@ -1,6 +1,8 @@
 // The whirl and the new-game scramble.
 #include "BoardFixture.h"
 
+#include <algorithm>
+
 namespace {
 
 using Whirl = BoardTest;
@@ -267,7 +269,15 @@ TEST_F(NewGame, MovesFollowTheDrawsInOrderAndOnlyAnimatedMovesDrawExtraTurns) {
             kinds.push_back(e.kind);
         EXPECT_EQ(kinds, frame);
         EXPECT_EQ(Count(TEvent::Wait), 7 * 12 + 18 + 3 * 18);
-        EXPECT_EQ(Count(TEvent::Flush), 201);  // each instant move's pictures are seen
+        // each instant move's pictures are seen at the display's pace, and the last of
+        // them at once, before the board is repainted clean
+        EXPECT_EQ(Count(TEvent::PacedFlush), 201);
+        EXPECT_EQ(Count(TEvent::Flush), 1);
+        const auto shown = Only({TEvent::PacedFlush, TEvent::Flush, TEvent::Board});
+        const auto flush = std::find_if(shown.begin(), shown.end(), [](const TEvent& e) { return e.kind == TEvent::Flush; });
+        ASSERT_TRUE(flush != shown.begin() && flush + 1 < shown.end());
+        EXPECT_EQ(flush[-1].kind, TEvent::PacedFlush);
+        EXPECT_EQ(flush[1].kind, TEvent::Board);
         SetRandomScript(nullptr);
         host.checked.erase(TOption::ExtraTurns);
     }

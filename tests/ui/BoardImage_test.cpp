@@ -6,6 +6,8 @@
 
 #include "../support/PlainPainting.h"
 
+#include "platform/RecordingCanvas.h"
+
 #include <numbers>
 
 namespace {
@@ -24,13 +26,87 @@ testing::AssertionResult SameImage(const QImage& actual, const QImage& expected)
 }
 
 // Handle 3 turns some cells in layer 1, others in layer 2, and leaves a few alone.
+// Handles 5 to 8 leave most cells alone: one cell inside, the third row in layer 2,
+// nothing at all, and two far corners.
 TRuleSet Rules(int layer) {
     TRuleSet set{};
-    const int values[2][16] = {{1, 0, -2, 0, 3, 1, 0, 0, 0, 2, 0, -1, 1, 0, 0, 0},
-                               {0, 2, 0, 0, -1, 0, 0, 1, 0, 3, 0, 0, 0, 0, 2, 0}};
-    for (int i = 0; i < 16; ++i) set[1][3](i / 4 + 1, i % 4 + 1) = static_cast<std::int8_t>(values[layer - 1][i]);
+    const int handles[5] = {3, 5, 6, 7, 8};
+    const int values[5][2][16] = {
+        {{1, 0, -2, 0, 3, 1, 0, 0, 0, 2, 0, -1, 1, 0, 0, 0}, {0, 2, 0, 0, -1, 0, 0, 1, 0, 3, 0, 0, 0, 0, 2, 0}},
+        {{0, 0, 0, 0, 0, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, {}},
+        {{}, {0, 0, 0, 0, 0, 0, 0, 0, 1, -2, 1, 3, 0, 0, 0, 0}},
+        {{}, {}},
+        {{-1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2}},
+    };
+    for (int h = 0; h < 5; ++h)
+        for (int i = 0; i < 16; ++i)
+            set[1][handles[h]](i / 4 + 1, i % 4 + 1) = static_cast<std::int8_t>(values[h][layer - 1][i]);
     return set;
 }
+
+// Draws with the painter onto an image, clipped to one cell and with its corner as origin.
+class TPainterCanvas : public TCanvas {
+public:
+    TPainterCanvas(QImage& image, QRect cell) : FImage(image), FCell(cell) {}
+    void SetPenWidth(int) override {}
+    void SetPenColor(TColor color) override { FPen = color; }
+    void SetBrushColor(TColor color) override { FBrush = color; }
+    void Polygon(std::span<const TPoint> points) override {
+        ASSERT_EQ(points.size(), 3u);
+        QPainter p(&FImage);
+        p.setClipRect(FCell);
+        p.translate(FCell.topLeft());
+        PaintTriangle(p, {points[0], points[1], points[2]}, FPen, FBrush);
+    }
+    void Rectangle(int, int, int, int) override { ADD_FAILURE() << "a cell draws no rectangle"; }
+
+private:
+    QImage& FImage;
+    QRect FCell;
+    TColor FPen = 0, FBrush = 0;
+};
+
+// A second board that starts as the window's does and draws each instant move the plain
+// way: every compass of every cell in every step, in full.
+class TPlainBoard : public TBoardHost {
+public:
+    TPlainBoard(TGWin& w, QImage& image) : FWin(w), Board(*this) {
+        TCanvas* canvases[4][4];
+        int widths[4][4], heights[4][4];
+        for (int r = 0; r < 4; ++r)
+            for (int c = 0; c < 4; ++c) {
+                const QRect cell = w.Cell(r + 1, c + 1)->Rect();
+                FCanvases[r][c] = std::make_unique<TPainterCanvas>(image, cell);
+                canvases[r][c] = FCanvases[r][c].get();
+                widths[r][c] = cell.width();
+                heights[r][c] = cell.height();
+            }
+        Board.CreateCompasses(&FUnused, canvases, widths, heights, w.chkDoubleCompases->isChecked());
+        Board.FRules1 = w.Board().FRules1;
+        Board.FRules2 = w.Board().FRules2;
+        Board.FLevel = w.GetLevel();
+    }
+
+    void RefreshCell(int, int) override {}
+    void RefreshBoard() override {}
+    void RefreshPanel() override {}
+    void RefreshWindow() override {}
+    void FlushDrawing() override {}
+    void FlushDrawingAtPace() override {}
+    void LimitDrawing(const TCellMask*) override {}
+    void ProcessMessages() override {}
+    bool Checked(TOption option) const override { return FWin.Checked(option); }
+    void SetBoardColors(TColor, TColor) override {}
+    TBoardGeometry Geometry() const override { return FWin.Geometry(); }
+
+private:
+    TGWin& FWin;
+    TRecordingCanvas FUnused;
+    std::unique_ptr<TPainterCanvas> FCanvases[4][4];
+
+public:
+    TBoard Board;
+};
 
 // The main window, telling which rectangle of the panel each repaint of the board covered.
 class TWatchedWin : public TGWin {
@@ -194,6 +270,21 @@ TEST_F(BoardImageTest, WhirlAndHidingTheSecondLayer) {
     Win->chkDoubleCompases->setChecked(false);
     Win->chkDoubleCompasesClick();
     ExpectBoardAsDrawnFromScratch();
+}
+
+TEST_F(BoardImageTest, InstantMovesOverCellsThatStandStill) {
+    // Started from the fresh board, both boards turn their compasses alike to the last bit.
+    Redraw(Win->Panel1->rect());
+    TPlainBoard plain(*Win, FExpected);
+    const std::pair<int, bool> moves[] = {{6, false}, {5, false}, {7, true}, {3, true}, {5, true},
+                                          {8, false}, {6, true},  {5, false}, {8, true}};
+    for (auto [handle, reverse] : moves) {
+        Win->TurnHandle(handle, reverse, true);
+        plain.Board.TurnHandle(handle, reverse, true);
+        EXPECT_TRUE(SameImage(Win->Panel1->Image(), FExpected)) << "after handle " << handle;
+    }
+    ExpectShownOnceEventsRun();
+    EXPECT_EQ(Steps, 0);
 }
 
 TEST_F(BoardImageTest, EventsWaitingMeanwhileRunOnlyOnceTheDrawingIsShown) {
