@@ -4,8 +4,10 @@
 #include "pieces/Colors.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 namespace {
@@ -28,13 +30,62 @@ int ColorTerm(double eighthsOfPi, double offset, double angle) {
     return static_cast<int>(std::rint((std::cos(eighthsOfPi * Pi / 8 + angle) + offset) * 25));
 }
 
-TColor NeedleColor(TColor base, double angle, double redPhase, double redOffset, double greenPhase,
-                   double greenOffset, double bluePhase, double blueOffset) {
+// The red, green and blue terms of one needle colour.
+struct TNeedleTerms {
+    bool A;  // an A colour; a B colour's phases lie half a turn further on
+    double Phases[3];
+    double Offsets[3];
+};
+
+constexpr TNeedleTerms NorthA{true, {5, 6, 7}, {1, 0.3, 1}};
+constexpr TNeedleTerms NorthB{false, {-3, -2, -1}, {1, 0.3, 1}};
+constexpr TNeedleTerms SouthA{true, {5, 6, 7}, {0.4, 1, 1}};
+constexpr TNeedleTerms SouthB{false, {13, 14, 15}, {0.4, 1, 1}};
+
+TColor Combine(TColor base, int red, int green, int blue) {
     // No channel leaves 0..255 with the base colours, so the sum never carries.
-    const std::int64_t sum = static_cast<std::int64_t>(base) + ColorTerm(redPhase, redOffset, angle) +
-                             ColorTerm(greenPhase, greenOffset, angle) * 256 +
-                             ColorTerm(bluePhase, blueOffset, angle) * 65536;
-    return static_cast<TColor>(sum);
+    return static_cast<TColor>(static_cast<std::int64_t>(base) + red + green * 256 + blue * 65536);
+}
+
+TColor NeedleColor(TColor base, const TNeedleTerms& t, double angle) {
+    return Combine(base, ColorTerm(t.Phases[0], t.Offsets[0], angle), ColorTerm(t.Phases[1], t.Offsets[1], angle),
+                   ColorTerm(t.Phases[2], t.Offsets[2], angle));
+}
+
+// The four colours of one angle at once, the same as NeedleColor gives each. Every phase is
+// 5, 6 or 7 eighths of pi plus a whole number of half turns, so three cosines, taken from
+// one sine and cosine of the angle, serve all twelve terms.
+struct TNeedleColors {
+    TColor NorthA, NorthB, SouthA, SouthB;
+};
+
+TNeedleColors NeedleColors(int colorIndex, double angle) {
+    static const auto phases = [] {
+        std::array<std::array<double, 2>, 3> cs{};
+        for (int k = 0; k < 3; ++k) {
+            const double phase = (5.0 + k) * Pi / 8;
+            cs[k] = {std::cos(phase), std::sin(phase)};
+        }
+        return cs;
+    }();
+    const double co = std::cos(angle), si = std::sin(angle);
+    double cosines[3];
+    for (int k = 0; k < 3; ++k) cosines[k] = phases[k][0] * co - phases[k][1] * si;
+
+    auto color = [&](TColor base, const TNeedleTerms& t) {
+        int terms[3];
+        for (int k = 0; k < 3; ++k) {
+            const double v = ((t.A ? cosines[k] : -cosines[k]) + t.Offsets[k]) * 25;
+            const double r = std::rint(v);
+            // This cosine is a few units in the last place from the direct one: only a term
+            // within a hair of a half could round the other way.
+            terms[k] = std::fabs(std::fabs(v - r) - 0.5) < 1e-9 ? ColorTerm(t.Phases[k], t.Offsets[k], angle)
+                                                                 : static_cast<int>(r);
+        }
+        return Combine(base, terms[0], terms[1], terms[2]);
+    };
+    return {color(NorthBaseColors[colorIndex], NorthA), color(NorthBaseColors[colorIndex], NorthB),
+            color(SouthBaseColors[colorIndex], SouthA), color(SouthBaseColors[colorIndex], SouthB)};
 }
 
 }  // namespace
@@ -124,8 +175,13 @@ void TCompas::Show() { TRotator::Show(); }
 void TCompas::Hide() { TRotator::Hide(); }
 
 std::array<TPoint, 5> TCompas::Corners() const {
-    const double s = std::sin(TurnOffset);
-    const double co = std::cos(TurnOffset);
+    // Every compass is drawn turned by the same offset: its sine and cosine once for all.
+    static double offset = 0, s = 0, co = 1;
+    if (TurnOffset != offset) {
+        offset = TurnOffset;
+        s = std::sin(offset);
+        co = std::cos(offset);
+    }
     std::array<TPoint, 5> k;
     k[0] = DPointRound(FPoints[0]);
     for (int i = 1; i <= 4; ++i) k[i] = DPointRound(RotatePoint(FPoints[i], FPoints[0], s, co));
@@ -157,18 +213,10 @@ TTriangle TCompas::NorthWestTriangle() const { return Triangle(Corners(), 1); }
 TTriangle TCompas::SouthWestTriangle() const { return Triangle(Corners(), 2); }
 TTriangle TCompas::SouthEastTriangle() const { return Triangle(Corners(), 3); }
 
-TColor TCompas::NorthColorA() const {
-    return NeedleColor(NorthBaseColors[FColorIndex], FAngle, 5, 1, 6, 0.3, 7, 1);
-}
-TColor TCompas::NorthColorB() const {
-    return NeedleColor(NorthBaseColors[FColorIndex], FAngle, -3, 1, -2, 0.3, -1, 1);
-}
-TColor TCompas::SouthColorA() const {
-    return NeedleColor(SouthBaseColors[FColorIndex], FAngle, 5, 0.4, 6, 1, 7, 1);
-}
-TColor TCompas::SouthColorB() const {
-    return NeedleColor(SouthBaseColors[FColorIndex], FAngle, 13, 0.4, 14, 1, 15, 1);
-}
+TColor TCompas::NorthColorA() const { return NeedleColor(NorthBaseColors[FColorIndex], NorthA, FAngle); }
+TColor TCompas::NorthColorB() const { return NeedleColor(NorthBaseColors[FColorIndex], NorthB, FAngle); }
+TColor TCompas::SouthColorA() const { return NeedleColor(SouthBaseColors[FColorIndex], SouthA, FAngle); }
+TColor TCompas::SouthColorB() const { return NeedleColor(SouthBaseColors[FColorIndex], SouthB, FAngle); }
 
 void TCompas::Draw() {
     if (!FVisible) return;
@@ -186,20 +234,11 @@ void TCompas::Draw() {
         shows[i] = CanShow(visible, triangles[i]);
     }
 
-    // Each colour once, and only for a needle that shows.
-    TColor northA = 0, northB = 0, southA = 0, southB = 0;
-    if (shows[0] || shows[1]) {
-        northA = NorthColorA();
-        northB = NorthColorB();
-    }
-    if (shows[2] || shows[3]) {
-        southA = SouthColorA();
-        southB = SouthColorB();
-    }
-    const TColor pens[4] = {northB, northA, southA, southB};
-    const TColor brushes[4] = {northA, northB, southB, southA};
-
     FCanvas->SetPenWidth(1);
+    if (!(shows[0] || shows[1] || shows[2] || shows[3])) return;
+    const TNeedleColors c = NeedleColors(FColorIndex, FAngle);
+    const TColor pens[4] = {c.NorthB, c.NorthA, c.SouthA, c.SouthB};
+    const TColor brushes[4] = {c.NorthA, c.NorthB, c.SouthB, c.SouthA};
     for (int i = 0; i < 4; ++i) {
         if (!shows[i]) continue;
         FCanvas->SetPenColor(pens[i]);

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <numbers>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -118,6 +119,45 @@ TEST_F(CompassDrawing, ChannelsStayInTheirRangesAtEveryAngle) {
                     return;
                 }
             }
+        }
+    }
+}
+
+TEST_F(CompassDrawing, DrawUsesTheColourFunctionsAtEveryAngle) {
+    // Angles as moves, whirls and drags reach them, the exact eighths and halves, and a
+    // seeded sweep: Draw works its colours out its own way and must land on the same.
+    std::vector<double> angles;
+    for (int k = -16; k <= 16; ++k) angles.push_back(k * Pi / 16);
+    TCompas& turned = Example();
+    for (int value : {1, 3, -2, 5, 8, -7, 2}) {
+        for (int step = 0; step < 12; ++step) {
+            turned.Rotate(-Pi / 4 / 12 * value);
+            angles.push_back(turned.GetAngle());
+        }
+    }
+    for (int step = 0; step < 18; ++step) {
+        turned.Rotate(static_cast<double>(static_cast<long double>(Pi / 4) / 18 * -8));
+        angles.push_back(turned.GetAngle());
+    }
+    const unsigned seed = std::random_device{}();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<double> anywhere(-Pi, Pi);
+    for (int i = 0; i < 3000; ++i) angles.push_back(anywhere(random));
+
+    for (int index : {1, 2}) {
+        TCompas& c = Example(index);
+        for (double angle : angles) {
+            c.RotateTo(angle);
+            canvas.calls.clear();
+            c.Draw();
+            std::vector<TColor> drawn;
+            for (const auto& call : canvas.calls)
+                if (call.kind == TCanvasCall::PenColor || call.kind == TCanvasCall::BrushColor)
+                    drawn.push_back(static_cast<TColor>(call.value));
+            const std::vector<TColor> expected{c.NorthColorB(), c.NorthColorA(), c.NorthColorA(), c.NorthColorB(),
+                                               c.SouthColorA(), c.SouthColorB(), c.SouthColorB(), c.SouthColorA()};
+            ASSERT_EQ(drawn, expected) << "angle " << std::hexfloat << c.GetAngle() << ", colour index " << index;
         }
     }
 }
