@@ -166,7 +166,8 @@ void TRotator::Rotate(double delta) {
     // The points turn by delta itself: a snap or a wrap must not jolt the drawing. No turn
     // leaves them exactly where they are, so a still compass draws the same pixels.
     if (delta == 0) return;
-    for (int i = 1; i <= 4; ++i) FPoints[i] = RotatePoint(FPoints[i], FPoints[0], delta);
+    const double s = std::sin(delta), co = std::cos(delta);
+    for (int i = 1; i <= 4; ++i) FPoints[i] = RotatePoint(FPoints[i], FPoints[0], s, co);
 }
 
 void TRotator::RotateTo(double target) { Rotate(target - FAngle); }
