@@ -24,6 +24,17 @@ std::function<void()>& ShowBeforeDelay() {
     return show;
 }
 
+// The sine and cosine of the angle last asked for, kept for the next ask.
+struct TSineCosine {
+    double Angle = 0, Sin = 0, Cos = 1;
+    void Of(double angle) {
+        if (angle == Angle) return;
+        Angle = angle;
+        Sin = std::sin(angle);
+        Cos = std::cos(angle);
+    }
+};
+
 // (cos(phase + angle) + offset) * 25, halves to even (rint, as DPointRound); phases are
 // eighths of pi.
 int ColorTerm(double eighthsOfPi, double offset, double angle) {
@@ -166,8 +177,10 @@ void TRotator::Rotate(double delta) {
     // The points turn by delta itself: a snap or a wrap must not jolt the drawing. No turn
     // leaves them exactly where they are, so a still compass draws the same pixels.
     if (delta == 0) return;
-    const double s = std::sin(delta), co = std::cos(delta);
-    for (int i = 1; i <= 4; ++i) FPoints[i] = RotatePoint(FPoints[i], FPoints[0], s, co);
+    // A move or a whirl turns many compasses by the same few deltas in a row.
+    static TSineCosine turn;
+    turn.Of(delta);
+    for (int i = 1; i <= 4; ++i) FPoints[i] = RotatePoint(FPoints[i], FPoints[0], turn.Sin, turn.Cos);
 }
 
 void TRotator::RotateTo(double target) { Rotate(target - FAngle); }
@@ -177,12 +190,9 @@ void TCompas::Hide() { TRotator::Hide(); }
 
 std::array<TPoint, 5> TCompas::Corners() const {
     // Every compass is drawn turned by the same offset: its sine and cosine once for all.
-    static double offset = 0, s = 0, co = 1;
-    if (TurnOffset != offset) {
-        offset = TurnOffset;
-        s = std::sin(offset);
-        co = std::cos(offset);
-    }
+    static TSineCosine offset;
+    offset.Of(TurnOffset);
+    const double s = offset.Sin, co = offset.Cos;
     std::array<TPoint, 5> k;
     k[0] = DPointRound(FPoints[0]);
     for (int i = 1; i <= 4; ++i) k[i] = DPointRound(RotatePoint(FPoints[i], FPoints[0], s, co));
