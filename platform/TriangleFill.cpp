@@ -34,15 +34,32 @@ struct TPixels {
             x0 = std::max(x0, Left);
             x1 = std::min(x1, Right);
         }
-        // Spans are short: four pixels a store, the last store overlapping the one before.
+        // Spans are short, and a row's span is about as long as the row's before: stores of
+        // four pixels from both ends, overlapping in the middle, with no loop whose end the
+        // processor must guess anew on every row.
         QRgb* p = Bits + y * Stride + x0;
         const int n = x1 - x0;
-        if (n >= 4) {
-            const QRgb four[4] = {color, color, color, color};
-            for (int i = 0; i + 4 < n; i += 4) std::memcpy(p + i, four, sizeof four);
-            std::memcpy(p + n - 4, four, sizeof four);
-        } else {
-            for (int i = 0; i < n; ++i) p[i] = color;
+        const QRgb four[4] = {color, color, color, color};
+        auto store = [&](int at) { std::memcpy(p + at, four, sizeof four); };
+        if (n > 16) {
+            for (int i = 0; i + 8 < n; i += 8) {
+                store(i);
+                store(i + 4);
+            }
+            store(n - 8);
+            store(n - 4);
+        } else if (n > 8) {
+            store(0);
+            store(4);
+            store(n - 8);
+            store(n - 4);
+        } else if (n >= 4) {
+            store(0);
+            store(n - 4);
+        } else if (n > 0) {
+            p[0] = color;
+            p[n - 1] = color;
+            p[n / 2] = color;
         }
     }
 };
