@@ -211,7 +211,7 @@ void TPaintPanel::FillTriangle(TPaintBox& box, const TPoint (&corners)[3], TColo
     const std::optional<QRect> clip = ClipFor(box);
     if (!clip) return;
     EnsureImage();
-    ::FillTriangle(FImage, *clip, box.Rect().topLeft(), corners, ToQColor(pen).rgb(), ToQColor(brush).rgb());
+    ::FillTriangle(FImage, *clip, box.Rect().topLeft(), corners, ToQRgb(pen), ToQRgb(brush));
 }
 
 QPainter* TPaintPanel::PainterFor(TPaintBox& box) {
