@@ -93,6 +93,9 @@ int main(int argc, char** argv) {
     std::printf("start-up to the first paint of the board, ms: %.1f\n", startupMs);
     std::printf("resident memory after start-up, MiB: %.1f\n", residentMiB);
 
+    TRuleSet startRules1, startRules2;
+    w.GetRules1(startRules1);
+    w.GetRules2(startRules2);
     FillRules(w);
     w.chkDoubleCompases->setChecked(true);
     w.chkDoubleCompasesClick();
@@ -134,5 +137,12 @@ int main(int argc, char** argv) {
     const long cellRepaints = (w.Panel1->RefreshCount() - before) / 41;
     std::printf("one drag pass (%ld cell repaints), ms: %.3f\n", cellRepaints, pass);
     b.EndDrag(5);
+
+    // The rules the game starts with turn one row, column or diagonal a handle: most cells
+    // stand still during an instant move.
+    w.SetRules1(startRules1);
+    w.SetRules2(startRules2);
+    const double newGameStartRules = MedianMillis(3, [&] { w.NewGameButtonClick(); });
+    std::printf("new game with the starting rules against its 780 ms of waits: %.3f\n", newGameStartRules / 780.0);
     return 0;
 }
