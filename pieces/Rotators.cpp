@@ -174,8 +174,8 @@ void TRotator::Rotate(double delta) {
     if (std::fabs(FAngle) <= 0.0001) FAngle = 0;
     while (FAngle < -Pi) FAngle += 2 * Pi;
     while (FAngle > Pi) FAngle -= 2 * Pi;
-    // The points turn by delta itself: a snap or a wrap must not jolt the drawing. No turn
-    // leaves them exactly where they are, so a still compass draws the same pixels.
+    // The points turn by delta itself: a snap or a wrap must not jolt the drawing. A turn
+    // of 0 (every compass that stands still in a move) leaves them where they are.
     if (delta == 0) return;
     // A move or a whirl turns many compasses by the same few deltas in a row.
     static TSineCosine turn;
