@@ -70,7 +70,9 @@ private:
 // way: every compass of every cell in every step, in full.
 class TPlainBoard : public TBoardHost {
 public:
-    TPlainBoard(TGWin& w, QImage& image) : FWin(w), Board(*this) {
+    TBoard Board{*this};
+
+    TPlainBoard(TGWin& w, QImage& image) : FWin(w) {
         TCanvas* canvases[4][4];
         int widths[4][4], heights[4][4];
         for (int r = 0; r < 4; ++r)
@@ -103,9 +105,6 @@ private:
     TGWin& FWin;
     TRecordingCanvas FUnused;
     std::unique_ptr<TPainterCanvas> FCanvases[4][4];
-
-public:
-    TBoard Board;
 };
 
 // The main window, telling which rectangle of the panel each repaint of the board covered.
