@@ -2,6 +2,7 @@
 #include "game/RuleFiles.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <random>
 
@@ -33,8 +34,11 @@ int TPosixFileSystem::OpenExisting(const fs::path& path, int& fd) {
 int TPosixFileSystem::CreateUnique(const fs::path& prefix, fs::path& path, int& fd) {
     static constexpr char Letters[] =
         "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    std::random_device device;
-    std::minstd_rand pick(device());
+    // Any seed does: O_EXCL, not chance, keeps the name fresh.
+    static unsigned calls = 0;
+    const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
+    std::minstd_rand pick(static_cast<unsigned>(now) ^ (static_cast<unsigned>(::getpid()) << 16) ^
+                          ++calls);
     std::uniform_int_distribution<std::size_t> letter(0, sizeof Letters - 2);
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::string name = prefix.string();

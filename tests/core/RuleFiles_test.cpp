@@ -75,6 +75,13 @@ protected:
     }
     void TearDown() override { fs::remove_all(Base); }
 
+    // Base emptied, then holding just these entries.
+    void Start(const std::map<std::string, std::string>& tags) {
+        fs::remove_all(Base);
+        fs::create_directory(Base);
+        Make(tags);
+    }
+
     // Entries by tag; a file's folders are made on the way.
     void Make(const std::map<std::string, std::string>& tags) {
         for (const auto& [path, tag] : tags) {
@@ -291,9 +298,7 @@ TEST_F(RuleFilesDir, LoadCases) {
     };
     for (const LoadCase& c : cases) {
         SCOPED_TRACE(c.Name);
-        fs::remove_all(Base);
-        fs::create_directory(Base);
-        Make(c.Files);
+        Start(c.Files);
         const TTree before = Tree();
 
         TFaultyFiles files(c.Faults);
@@ -421,9 +426,7 @@ TEST_F(RuleFilesDir, SaveCases) {
     };
     for (const SaveCase& c : cases) {
         SCOPED_TRACE(c.Name);
-        fs::remove_all(Base);
-        fs::create_directory(Base);
-        Make(c.Before);
+        Start(c.Before);
 
         TFaultyFiles files(c.Faults);
         std::vector<std::string> warnings, errors;
@@ -480,9 +483,7 @@ TEST_F(RuleFilesDir, BytesAndNamesAreSyncedBeforeTheSaveReliesOnThem) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.Name);
-        fs::remove_all(Base);
-        fs::create_directory(Base);
-        Make(row.Before);
+        Start(row.Before);
         TFaultyFiles files(row.Faults);
         SaveRuleSets(files, Base, SetOf("new1"), SetOf("new2"), [](const std::string&) {},
                      [](const std::string& t) { ADD_FAILURE() << t; });
