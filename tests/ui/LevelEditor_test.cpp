@@ -6,6 +6,7 @@
 #include "pieces/Colors.h"
 #include "platform/QtCanvas.h"
 
+#include <QCloseEvent>
 #include <QGroupBox>
 #include <QMenu>
 #include <QStatusBar>
@@ -230,15 +231,19 @@ TEST_F(EditorRunTest, CancelAnsweredCancelKeepsTheDialogOpenWithItsEdits) {
 
 TEST_F(EditorRunTest, CloseBoxEndsAsCancelWithoutAQuestion) {
     Answer = TDialogAnswer::Yes;  // would save, were it asked
-    RunEditor([this] {
+    EXPECT_TRUE(RunEditor([this] {
         EditACell();
         Click(Page1().StaticText1, Qt::RightButton);
-        Dialog->close();
-    });
+        // The window system's close (the close box, Alt+F4): a close event at the dialog's
+        // window, which Qt takes as spontaneous, not a call of close().
+        QCloseEvent close;
+        QCoreApplication::sendEvent(DialogWindow(), &close);
+    }));
+    EXPECT_EQ(Dialog->result(), QDialog::Rejected);
     EXPECT_TRUE(Boxes.empty());
     EXPECT_EQ(Win->GetLevel(), 1);
     EXPECT_EQ(Rules1(), Game1);
-    EXPECT_FALSE(Written(1) || Written(2));
+    EXPECT_FALSE(std::filesystem::exists("Rules"));  // no rule file written, no folder made
 }
 
 TEST_F(EditorRunTest, ReopeningAfterACancelShowsTheGamesSetsAndTheLastTab) {
