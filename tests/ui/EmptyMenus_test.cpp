@@ -53,12 +53,7 @@ protected:
         return nullptr;
     }
 
-    int Questions() const {
-        int n = 0;
-        for (const Box& b : Boxes)
-            if (b.Kind == TDialogKind::YesNoCancel && b.Text == QStringLiteral("Сохранить изменения ?")) ++n;
-        return n;
-    }
+    int Questions() const { return SaveQuestions(Boxes); }
 };
 
 // Where each place is, and whether a left press there rightly opens a menu with items.

@@ -77,12 +77,7 @@ protected:
         return rules;
     }
 
-    int Questions() const {
-        int n = 0;
-        for (const Box& b : Boxes)
-            if (b.Kind == TDialogKind::YesNoCancel && b.Text == QStringLiteral("Сохранить изменения ?")) ++n;
-        return n;
-    }
+    int Questions() const { return SaveQuestions(Boxes); }
 
     const TRuleSet Game1 = Labelled(1);
     const TRuleSet Game2 = Labelled(-1);
