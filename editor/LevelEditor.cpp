@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -29,10 +30,44 @@ QToolBar* Toolbar(QWidget* parent, const QString& caption) {
     return bar;
 }
 
+// A toolbar's drop-down. A menu with nothing to show is not opened: its pop-up, empty
+// and so unseen, would still hold the mouse and the keyboard and take the next click or Esc.
+class TDropDownButton : public QToolButton {
+public:
+    using QToolButton::QToolButton;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override {
+        if (event->button() == Qt::LeftButton && !HasItems()) {
+            event->accept();
+            return;
+        }
+        QToolButton::mousePressEvent(event);
+    }
+
+    void keyPressEvent(QKeyEvent* event) override {
+        const bool opens = event->key() == Qt::Key_Space || event->key() == Qt::Key_Select;
+        if (opens && !HasItems()) {
+            event->accept();
+            return;
+        }
+        QToolButton::keyPressEvent(event);
+    }
+
+private:
+    bool HasItems() const {
+        const QMenu* m = menu();
+        if (!m) return false;
+        for (const QAction* a : m->actions())
+            if (a->isVisible()) return true;
+        return false;
+    }
+};
+
 // A drop-down menu on a toolbar.
 QMenu* DropDown(QToolBar* bar, const QString& caption) {
     auto* menu = new QMenu(caption, bar);
-    auto* button = new QToolButton(bar);
+    auto* button = new TDropDownButton(bar);
     button->setText(caption);
     button->setMenu(menu);
     button->setPopupMode(QToolButton::InstantPopup);
