@@ -5,24 +5,11 @@
 // which opening the editor should feel instant.
 #include "editor/LevelEditor.h"
 #include "BenchSupport.h"
-
-#include <cstdint>
+#include "../tests/support/VariedRules.h"
 
 namespace {
 
 constexpr double AimMs = 50;
-
-// Neighbouring levels differ in every cell, so a level step rewrites every caption and
-// most colours.
-TRuleSet Varied(int seed) {
-    TRuleSet set{};
-    for (int l = 1; l <= 64; ++l)
-        for (int h = 1; h <= 16; ++h)
-            for (int r = 1; r <= 4; ++r)
-                for (int c = 1; c <= 4; ++c)
-                    set[l][h](r, c) = static_cast<std::int8_t>((seed + l * 7 + h + r * 4 + c) % 19 - 9);
-    return set;
-}
 
 // Until the window is on the screen and painted.
 void WaitExposed(QWidget& w) {
@@ -49,8 +36,8 @@ int main(int argc, char** argv) {
     Settle();
 
     TLevelsEditDialog& d = *LevelsEditDialog;
-    w.SetRules1(Varied(1));
-    w.SetRules2(Varied(2));
+    w.SetRules1(VariedRules(1));
+    w.SetRules2(VariedRules(2));
 
     // The action's steps up to the dialog shown, both pages loaded and painted; the clock
     // starts once the game's own level change has reached the screen.

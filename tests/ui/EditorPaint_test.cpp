@@ -3,6 +3,8 @@
 #include "EditorFixture.h"
 
 #include "editor/MatrixCopy.h"
+#include "../support/SameImage.h"
+#include "../support/VariedRules.h"
 
 #include <QScreen>
 
@@ -12,17 +14,6 @@
 #include <utility>
 
 namespace {
-
-// Neighbouring levels differ in every cell, and by sign in most.
-TRuleSet Varied(int seed) {
-    TRuleSet set{};
-    for (int l = 1; l <= 64; ++l)
-        for (int h = 1; h <= 16; ++h)
-            for (int r = 1; r <= 4; ++r)
-                for (int c = 1; c <= 4; ++c)
-                    set[l][h](r, c) = static_cast<std::int8_t>((seed + l * 7 + h + r * 4 + c) % 19 - 9);
-    return set;
-}
 
 // Counts the paints of every widget it watches, and the requests to bring a window up to
 // date on the screen (each ends in one flush).
@@ -39,27 +30,9 @@ public:
         for (const auto& [w, count] : Paints) n += count;
         return n;
     }
-    void Clear() {
-        Paints.clear();
-        Flushes = 0;
-    }
     std::map<QObject*, int> Paints;
     int Flushes = 0;
 };
-
-// Two pictures of one window alike pixel for pixel; otherwise how many pixels differ and
-// where the first one lies.
-testing::AssertionResult SamePixels(const QImage& a, const QImage& b) {
-    if (a.size() != b.size()) return testing::AssertionFailure() << "sizes differ";
-    int differ = 0;
-    QPoint first;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            if (a.pixel(x, y) != b.pixel(x, y) && differ++ == 0) first = {x, y};
-    if (differ == 0) return testing::AssertionSuccess();
-    return testing::AssertionFailure() << differ << " pixels differ, the first at (" << first.x() << ", "
-                                       << first.y() << ")";
-}
 
 }  // namespace
 
@@ -86,7 +59,7 @@ protected:
 };
 
 TEST_F(EditorPaintTest, EveryChangeReachesTheScreenAsAFullRepaintShowsIt) {
-    Open(5, Varied(1), Varied(2));
+    Open(5, VariedRules(1), VariedRules(2));
     RepaintAll();
     TRulesEdFrame& page = Page1();
     const auto drag = [this](QPoint from, QPoint to) {
@@ -98,8 +71,9 @@ TEST_F(EditorPaintTest, EveryChangeReachesTheScreenAsAFullRepaintShowsIt) {
     const std::pair<const char*, std::function<void()>> stages[] = {
         {"level step", [&] { QTest::mouseClick(DialogWindow(), Qt::RightButton, {}, Centre(page.StaticText1)); }},
         {"matrix copy", [&] { drag(Strip(Matrix(page, 2)), Centre(Matrix(page, 7).Cell(2, 2))); }},
-        {"cell click", [&] { QTest::mouseClick(DialogWindow(), Qt::LeftButton, {}, Centre(Matrix(page, 11).Cell(3, 2))); }},
-        {"new rules", [&] { Dialog->SetRules1(Varied(5)); }},
+        {"cell click",
+         [&] { QTest::mouseClick(DialogWindow(), Qt::LeftButton, {}, Centre(Matrix(page, 11).Cell(3, 2))); }},
+        {"new rules", [&] { Dialog->SetRules1(VariedRules(5)); }},
         {"level step down by ten", [&] {
              QTest::mouseClick(DialogWindow(), Qt::LeftButton, Qt::ShiftModifier, Centre(page.StaticText1));
          }},
@@ -110,14 +84,14 @@ TEST_F(EditorPaintTest, EveryChangeReachesTheScreenAsAFullRepaintShowsIt) {
         change();
         QApplication::processEvents();
         const QImage shown = OnScreen();
-        EXPECT_FALSE(SamePixels(shown, before)) << "the stage shows no change at all";
+        EXPECT_FALSE(SameImage(shown, before)) << "the stage shows no change at all";
         RepaintAll();
-        EXPECT_TRUE(SamePixels(OnScreen(), shown));
+        EXPECT_TRUE(SameImage(OnScreen(), shown));
     }
 }
 
 TEST_F(EditorPaintTest, ChangesOfOneHandlerPaintEachChangedCellOnceInOneFlush) {
-    const TRuleSet set = Varied(1);
+    const TRuleSet set = VariedRules(1);
     TRuleSet oneCellOff = set;
     oneCellOff[5][9](2, 3) = 100;
     struct Case {
