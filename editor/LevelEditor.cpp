@@ -16,6 +16,10 @@
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTimer>
+#include <QWindow>
+
+#include <functional>
 
 TLevelsEditDialog* LevelsEditDialog = nullptr;
 
@@ -74,6 +78,38 @@ QMenu* DropDown(QToolBar* bar, const QString& caption) {
     bar->addWidget(button);
     return menu;
 }
+
+// Runs an action once, when events next run after the window was first exposed: the
+// window paints itself as it handles its exposure, so the action comes after that paint.
+class TAfterFirstExposure : public QObject {
+public:
+    TAfterFirstExposure(QWindow* window, QObject* owner, std::function<void()> action)
+        : QObject(owner), FWindow(window), FAction(std::move(action)) {
+        window->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Expose && !FQueued) {
+            FQueued = true;
+            QMetaObject::invokeMethod(this, [this] { Run(); }, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    void Run() {
+        FQueued = false;
+        // An exposure that only hid the window is no paint: wait for the next one.
+        if (!FWindow || !FWindow->isExposed()) return;
+        FWindow->removeEventFilter(this);
+        FAction();
+        deleteLater();
+    }
+
+    QPointer<QWindow> FWindow;
+    std::function<void()> FAction;
+    bool FQueued = false;
+};
 
 }  // namespace
 
@@ -135,9 +171,7 @@ TLevelsEditDialog::TLevelsEditDialog(QWidget* parent)
     cbManager1Bar->addAction(QStringLiteral("Транспонировать"));
 
     BuildStatusBar();
-    // One drawing while hidden polishes every control and caches the fonts' glyphs, which
-    // would otherwise slow the first opening.
-    grab();
+    PrerenderAfterFirstPaint();
 }
 
 TLevelsEditDialog::~TLevelsEditDialog() {
@@ -185,6 +219,20 @@ void TLevelsEditDialog::BuildStatusBar() {
         row->addWidget(label);
     }
     sbEditLevel->addWidget(keys);
+}
+
+void TLevelsEditDialog::PrerenderAfterFirstPaint() {
+    // One drawing while hidden polishes every control and caches the fonts' glyphs, which
+    // would otherwise slow the first opening. It waits until the window the dialog goes
+    // with has been painted, so that the start is not held up by it.
+    const auto prerender = [this] {
+        if (!isVisible()) grab();
+    };
+    QWindow* first = parentWidget() ? parentWidget()->window()->windowHandle() : nullptr;
+    if (!first || first->isExposed())
+        QTimer::singleShot(0, this, prerender);
+    else
+        new TAfterFirstExposure(first, this, prerender);
 }
 
 void TLevelsEditDialog::SetLevel(int level) {
