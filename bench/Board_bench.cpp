@@ -19,12 +19,6 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double MillisSince(Clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
 // The median of n timings of f, each until what it drew is on the screen: that is when
 // events next run.
 template <typename F>
@@ -57,40 +51,21 @@ double ResidentMiB() {
     return 0;
 }
 
-// Counts the paint events that reach the board panel.
-class TPaintCounter : public QObject {
-public:
-    int paints = 0;
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint) ++paints;
-        return false;
-    }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    const auto started = Clock::now();
     ChoosePlatform(argc, argv);
     QApplication app(argc, argv);
     EnterBenchFolder();
 
-    TGWin w;
-    TPaintCounter counter;
-    w.Panel1->installEventFilter(&counter);
-    // Until the window is mapped the repaints reach nothing and would time too well.
-    while (!(w.windowHandle()->isExposed() && counter.paints > 0)) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        if (MillisSince(started) > 10000) {
-            std::fprintf(stderr, "the window was not exposed within 10 s\n");
-            return 1;
-        }
-    }
-    const double startupMs = MillisSince(started);
+    // Built as the program builds itself, the editor dialog and the action module included.
+    const TStartedProgram program = StartProgram();
+    if (!program.Window) return 1;
+    TGWin& w = *program.Window;
     const double residentMiB = ResidentMiB();
-    w.Panel1->removeEventFilter(&counter);
     std::printf("platform: %s\n", qPrintable(QGuiApplication::platformName()));
-    std::printf("start-up to the first paint of the board, ms: %.1f\n", startupMs);
+    std::printf("start-up from the process's start to the first paint of the board, ms: %.1f\n",
+                program.StartupMs);
     std::printf("resident memory after start-up, MiB: %.1f\n", residentMiB);
 
     TRuleSet startRules1, startRules2;

@@ -10,11 +10,16 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTimer>
+#include <QWindow>
+
+#include <functional>
 
 TLevelsEditDialog* LevelsEditDialog = nullptr;
 
@@ -29,16 +34,82 @@ QToolBar* Toolbar(QWidget* parent, const QString& caption) {
     return bar;
 }
 
+// A toolbar's drop-down. A menu with nothing to show is not opened: its pop-up, empty
+// and so unseen, would still hold the mouse and the keyboard and take the next click or Esc.
+class TDropDownButton : public QToolButton {
+public:
+    using QToolButton::QToolButton;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override {
+        if (event->button() == Qt::LeftButton && !HasItems()) {
+            event->accept();
+            return;
+        }
+        QToolButton::mousePressEvent(event);
+    }
+
+    void keyPressEvent(QKeyEvent* event) override {
+        const bool opens = event->key() == Qt::Key_Space || event->key() == Qt::Key_Select;
+        if (opens && !HasItems()) {
+            event->accept();
+            return;
+        }
+        QToolButton::keyPressEvent(event);
+    }
+
+private:
+    bool HasItems() const {
+        const QMenu* m = menu();
+        if (!m) return false;
+        for (const QAction* a : m->actions())
+            if (a->isVisible()) return true;
+        return false;
+    }
+};
+
 // A drop-down menu on a toolbar.
 QMenu* DropDown(QToolBar* bar, const QString& caption) {
     auto* menu = new QMenu(caption, bar);
-    auto* button = new QToolButton(bar);
+    auto* button = new TDropDownButton(bar);
     button->setText(caption);
     button->setMenu(menu);
     button->setPopupMode(QToolButton::InstantPopup);
     bar->addWidget(button);
     return menu;
 }
+
+// Runs an action once, when events next run after the window was first exposed: the
+// window paints itself as it handles its exposure, so the action comes after that paint.
+class TAfterFirstExposure : public QObject {
+public:
+    TAfterFirstExposure(QWindow* window, QObject* owner, std::function<void()> action)
+        : QObject(owner), FWindow(window), FAction(std::move(action)) {
+        window->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Expose && !FQueued) {
+            FQueued = true;
+            QMetaObject::invokeMethod(this, [this] { Run(); }, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    void Run() {
+        FQueued = false;
+        // An exposure that only hid the window is no paint: wait for the next one.
+        if (!FWindow || !FWindow->isExposed()) return;
+        FWindow->removeEventFilter(this);
+        FAction();
+        deleteLater();
+    }
+
+    QPointer<QWindow> FWindow;
+    std::function<void()> FAction;
+    bool FQueued = false;
+};
 
 }  // namespace
 
@@ -100,9 +171,7 @@ TLevelsEditDialog::TLevelsEditDialog(QWidget* parent)
     cbManager1Bar->addAction(QStringLiteral("Транспонировать"));
 
     BuildStatusBar();
-    // One drawing while hidden polishes every control and caches the fonts' glyphs, which
-    // would otherwise slow the first opening.
-    grab();
+    PrerenderAfterFirstPaint();
 }
 
 TLevelsEditDialog::~TLevelsEditDialog() {
@@ -150,6 +219,20 @@ void TLevelsEditDialog::BuildStatusBar() {
         row->addWidget(label);
     }
     sbEditLevel->addWidget(keys);
+}
+
+void TLevelsEditDialog::PrerenderAfterFirstPaint() {
+    // One drawing while hidden polishes every control and caches the fonts' glyphs, which
+    // would otherwise slow the first opening. It waits until the window the dialog goes
+    // with has been painted, so that the start is not held up by it.
+    const auto prerender = [this] {
+        if (!isVisible()) grab();
+    };
+    QWindow* first = parentWidget() ? parentWidget()->window()->windowHandle() : nullptr;
+    if (!first || first->isExposed())
+        QTimer::singleShot(0, this, prerender);
+    else
+        new TAfterFirstExposure(first, this, prerender);
 }
 
 void TLevelsEditDialog::SetLevel(int level) {

@@ -56,6 +56,7 @@ protected:
 private:
     void BuildBars();
     void BuildStatusBar();
+    void PrerenderAfterFirstPaint();
     std::vector<QAction*> FUnplacedItems;  // held by the bars but on no toolbar
 };
 

@@ -33,3 +33,11 @@ void Tcdm::actShowRulesEdExecute() {
     GWin->SetLevel(LevelsEditDialog->GetLevel());
     GWin->SaveRules();
 }
+
+TGWin* CreateModules() {
+    auto* window = new TGWin;  // sets GWin
+    LevelsEditDialog = new TLevelsEditDialog(window);
+    cdm = new Tcdm;
+    window->BindActions(*cdm);
+    return window;
+}

@@ -4,6 +4,8 @@
 #include <QAction>
 #include <QObject>
 
+class TGWin;
+
 class Tcdm : public QObject {
     Q_OBJECT
 public:
@@ -19,3 +21,8 @@ public:
 };
 
 extern Tcdm* cdm;
+
+// The program's three modules in the order of its start: the main window, which shows
+// itself; the editor dialog, hidden, going with the window; this module, bound to the
+// window. Sets the three globals and returns the window.
+TGWin* CreateModules();

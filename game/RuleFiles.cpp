@@ -2,7 +2,9 @@
 #include "game/RuleFiles.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <random>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -29,8 +31,31 @@ int TPosixFileSystem::OpenExisting(const fs::path& path, int& fd) {
     return fd >= 0 ? 0 : errno;
 }
 
-int TPosixFileSystem::Create(const fs::path& path, int& fd) {
-    fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+int TPosixFileSystem::CreateUnique(const fs::path& prefix, fs::path& path, int& fd) {
+    static constexpr char Letters[] =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    // Any seed does: O_EXCL, not chance, keeps the name fresh.
+    static unsigned calls = 0;
+    const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
+    std::minstd_rand pick(static_cast<unsigned>(now) ^ (static_cast<unsigned>(::getpid()) << 16) ^
+                          ++calls);
+    std::uniform_int_distribution<std::size_t> letter(0, sizeof Letters - 2);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string name = prefix.string();
+        for (int i = 0; i < 6; ++i) name += Letters[letter(pick)];
+        // O_EXCL: a name that is taken by anything, a link included, is never opened.
+        fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            path = name;
+            return 0;
+        }
+        if (errno != EEXIST) return errno;
+    }
+    return EEXIST;
+}
+
+int TPosixFileSystem::OpenFolder(const fs::path& path, int& fd) {
+    fd = ::open(path.empty() ? "." : path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     return fd >= 0 ? 0 : errno;
 }
 
@@ -58,6 +83,12 @@ int TPosixFileSystem::Write(int fd, const void* data, std::size_t size, std::siz
     return Transfer([&] { return ::write(fd, data, size); }, done);
 }
 
+int TPosixFileSystem::Sync(int fd) {
+    if (::fsync(fd) == 0) return 0;
+    // EINVAL: a file system that offers no sync; the save must not fail for good there.
+    return errno == EINVAL ? 0 : errno;
+}
+
 int TPosixFileSystem::Close(int fd) {
     // Not retried on EINTR: Linux has released the descriptor by then.
     return ::close(fd) == 0 ? 0 : errno;
@@ -83,10 +114,10 @@ fs::path BackupPath(const fs::path& file) {
     return backup;
 }
 
-fs::path TempPath(const fs::path& file) {
-    fs::path temp = file;
-    temp += ".tmp";
-    return temp;
+fs::path TempPrefix(const fs::path& file) {
+    fs::path prefix = file;
+    prefix += ".tmp.";
+    return prefix;
 }
 
 std::string LoadWarning(int set) {
@@ -165,8 +196,35 @@ int WriteAll(TFileSystem& files, int fd, const void* data, std::size_t size) {
     return 0;
 }
 
+// Writes the set at the start of the open file and syncs it; closes the file in any case.
+int WriteSyncClose(TFileSystem& files, int fd, const TRuleSet& set) {
+    int error = WriteAll(files, fd, &set, sizeof set);
+    if (error == 0) error = files.Sync(fd);
+    const int closeError = files.Close(fd);
+    return error != 0 ? error : closeError;
+}
+
+// Makes the folder's new names survive a crash.
+int SyncFolder(TFileSystem& files, const fs::path& folder) {
+    int fd = -1;
+    if (int error = files.OpenFolder(folder, fd)) return error;
+    const int error = files.Sync(fd);
+    files.Close(fd);  // nothing was written through it
+    return error;
+}
+
 TSaveResult Failed(int error) {
     return {TSaveResult::TOutcome::Failed, error};
+}
+
+// A folder that takes no new names: the rule file can only be overwritten where it stands.
+TSaveResult OverwriteInPlace(TFileSystem& files, const fs::path& file, const TRuleSet& set,
+                             int createError) {
+    int fd = -1;
+    if (files.Kind(file) != TFileSystem::TKind::File || files.OpenExisting(file, fd) != 0)
+        return Failed(createError);
+    if (int error = WriteSyncClose(files, fd, set)) return Failed(error);
+    return {TSaveResult::TOutcome::Replaced, 0};
 }
 
 }  // namespace
@@ -181,13 +239,14 @@ TSaveResult SaveRuleSet(TFileSystem& files, const fs::path& file, const TRuleSet
     }
 
     // The rule file is not touched until the new one is complete on disk.
-    const fs::path temp = TempPath(file);
+    fs::path temp;
     int fd = -1;
-    if (int error = files.Create(temp, fd)) return Failed(error);
-    int error = WriteAll(files, fd, &set, sizeof set);
-    const int closeError = files.Close(fd);
-    if (error == 0) error = closeError;
-    if (error != 0) {
+    if (int error = files.CreateUnique(TempPrefix(file), temp, fd)) {
+        // Only a lack of permission: a read-only or full disk would refuse the rule file too.
+        if (error == EACCES || error == EPERM) return OverwriteInPlace(files, file, set, error);
+        return Failed(error);
+    }
+    if (int error = WriteSyncClose(files, fd, set)) {
         files.Remove(temp);
         return Failed(error);
     }
@@ -214,6 +273,12 @@ TSaveResult SaveRuleSet(TFileSystem& files, const fs::path& file, const TRuleSet
         if (backedUp) files.Rename(backup, file);  // the old rule file goes back in place
         files.Remove(temp);
         return Failed(renameError);
+    }
+    if (int syncError = SyncFolder(files, folder)) {
+        // The move may not survive a crash: the old file is put back where a backup of it was
+        // made; without one the new file is all there is.
+        if (backedUp) files.Rename(backup, file);
+        return Failed(syncError);
     }
     return {existed ? TSaveResult::TOutcome::Replaced : TSaveResult::TOutcome::Created, 0};
 }

@@ -22,11 +22,17 @@ public:
     virtual int MakeFolder(const std::filesystem::path& path) = 0;
     // An existing file, for reading and writing.
     virtual int OpenExisting(const std::filesystem::path& path, int& fd) = 0;
-    // Creates the file or empties it, for reading and writing.
-    virtual int Create(const std::filesystem::path& path, int& fd) = 0;
+    // A new file for reading and writing, named prefix and six random characters; never an
+    // existing name. path is the name it got.
+    virtual int CreateUnique(const std::filesystem::path& prefix, std::filesystem::path& path,
+                             int& fd) = 0;
+    // A folder, only to sync its entries.
+    virtual int OpenFolder(const std::filesystem::path& path, int& fd) = 0;
     // One read or write; done may be short of size, and 0 at the end of the file.
     virtual int Read(int fd, void* data, std::size_t size, std::size_t& done) = 0;
     virtual int Write(int fd, const void* data, std::size_t size, std::size_t& done) = 0;
+    // Until the bytes and names behind the descriptor are on the disk.
+    virtual int Sync(int fd) = 0;
     // The descriptor is gone afterwards, also on failure.
     virtual int Close(int fd) = 0;
     // Replaces a file of the new name.
@@ -40,9 +46,12 @@ public:
     TKind Kind(const std::filesystem::path& path) override;
     int MakeFolder(const std::filesystem::path& path) override;
     int OpenExisting(const std::filesystem::path& path, int& fd) override;
-    int Create(const std::filesystem::path& path, int& fd) override;
+    int CreateUnique(const std::filesystem::path& prefix, std::filesystem::path& path,
+                     int& fd) override;
+    int OpenFolder(const std::filesystem::path& path, int& fd) override;
     int Read(int fd, void* data, std::size_t size, std::size_t& done) override;
     int Write(int fd, const void* data, std::size_t size, std::size_t& done) override;
+    int Sync(int fd) override;
     int Close(int fd) override;
     int Rename(const std::filesystem::path& from, const std::filesystem::path& to) override;
     int Remove(const std::filesystem::path& path) override;
@@ -52,8 +61,8 @@ public:
 std::filesystem::path RuleFilePath(const std::filesystem::path& base, int set);
 // The file's name with ".bak" appended.
 std::filesystem::path BackupPath(const std::filesystem::path& file);
-// Where a set is written before it replaces its rule file.
-std::filesystem::path TempPath(const std::filesystem::path& file);
+// How the name of the temporary file that replaces the rule file begins.
+std::filesystem::path TempPrefix(const std::filesystem::path& file);
 
 // Two lines joined by one carriage return.
 std::string LoadWarning(int set);
@@ -75,10 +84,14 @@ struct TSaveResult {
     int Error = 0;
 };
 
-// Writes the set to a temporary file beside the rule file; only once that is complete does
+// Writes the set to a new temporary file beside the rule file and syncs it; only then does
 // the rule file become its backup (the older backup deleted first) and the temporary file
-// take its place. When the backup cannot be made the rule file is replaced whole and the
-// old backup stays. Creates the rule file's folder when it is missing.
+// take its place, and the folder is synced. When the backup cannot be made the rule file is
+// replaced whole and the old backup stays. When the folder refuses the temporary file for
+// lack of permission, an existing rule file is overwritten in place (a longer one keeps its
+// tail) and synced, backups untouched. On any failure the temporary file is removed and the
+// old rule file is back in place where a backup of it was made. Creates the rule file's
+// folder when it is missing.
 TSaveResult SaveRuleSet(TFileSystem& files, const std::filesystem::path& file, const TRuleSet& set);
 
 // Both sets, set 1 then set 2; a file that cannot be loaded gives warn(its load warning)

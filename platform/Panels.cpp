@@ -82,7 +82,7 @@ TPanel::TPanel(QWidget* parent, QObject* owner, QRect rect, TColor color, TBorde
 void TPanel::SetColor(TColor color) {
     if (color == FColor) return;
     FColor = color;
-    repaint();
+    update();
 }
 
 void TPanel::paintEvent(QPaintEvent*) {
@@ -117,14 +117,14 @@ void TStaticText::SetStyle(const QFont& font, TColor text, Qt::Alignment alignme
 void TStaticText::SetCaption(const QString& caption) {
     if (caption == FCaption) return;
     FCaption = caption;
-    repaint();
+    update();
 }
 
 void TStaticText::SetColor(TColor color) {
     if (FColor == color) return;
     FColor = color;
     setAttribute(Qt::WA_OpaquePaintEvent);
-    repaint();
+    update();
 }
 
 void TStaticText::paintEvent(QPaintEvent*) {

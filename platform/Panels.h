@@ -1,5 +1,6 @@
 // The editor's controls: components with an owner and a tag, bevelled panels and static
-// texts whose colour and caption setters repaint at once, and the "several items" cursor.
+// texts whose colour and caption setters repaint when events next run, and the "several
+// items" cursor.
 #pragma once
 
 #include "platform/Canvas.h"
@@ -50,7 +51,8 @@ public:
     TPanel(QWidget* parent, QObject* owner, QRect rect, TColor color, TBorder border, int tag = 0);
 
     TColor Color() const { return FColor; }
-    // Repaints at once; the colour the panel already has does nothing.
+    // Repaints when events next run, so that the changes of one handler make one paint;
+    // the colour the panel already has does nothing.
     void SetColor(TColor color);
 
     TMouseDownHandler OnMouseDown;
@@ -77,7 +79,8 @@ public:
 
     QString Caption() const { return FCaption; }
     std::optional<TColor> Color() const { return FColor; }
-    // Both repaint at once; a value the text already has does nothing.
+    // Both repaint when events next run: a caption and a colour set in one handler make
+    // one paint. A value the text already has does nothing.
     void SetCaption(const QString& caption);
     void SetColor(TColor color);
 

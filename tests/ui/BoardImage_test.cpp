@@ -5,25 +5,13 @@
 #include "WindowFixture.h"
 
 #include "../support/PlainPainting.h"
+#include "../support/SameImage.h"
 
 #include "platform/RecordingCanvas.h"
 
 #include <numbers>
 
 namespace {
-
-testing::AssertionResult SameImage(const QImage& actual, const QImage& expected) {
-    if (actual.size() != expected.size()) return testing::AssertionFailure() << "sizes differ";
-    int differ = 0;
-    QPoint first;
-    for (int y = 0; y < actual.height(); ++y)
-        for (int x = 0; x < actual.width(); ++x)
-            if (actual.pixel(x, y) != expected.pixel(x, y) && differ++ == 0) first = {x, y};
-    if (differ == 0) return testing::AssertionSuccess();
-    return testing::AssertionFailure() << differ << " pixels differ, the first at (" << first.x() << ", "
-                                       << first.y() << "): " << std::hex << actual.pixel(first) << " where "
-                                       << expected.pixel(first) << " belongs";
-}
 
 // Handle 3 turns some cells in layer 1, others in layer 2, and leaves a few alone.
 // Handles 5 to 8 leave most cells alone: one cell inside, the third row in layer 2,

@@ -101,3 +101,12 @@ inline TRuleSet Labelled(int sign) {
         }
     return set;
 }
+
+// How often the editor asked "Сохранить изменения ?" among the boxes a test answered.
+template <class TBoxes>
+int SaveQuestions(const TBoxes& boxes) {
+    int n = 0;
+    for (const auto& b : boxes)
+        if (b.Kind == TDialogKind::YesNoCancel && b.Text == QStringLiteral("Сохранить изменения ?")) ++n;
+    return n;
+}

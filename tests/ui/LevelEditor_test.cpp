@@ -6,6 +6,7 @@
 #include "pieces/Colors.h"
 #include "platform/QtCanvas.h"
 
+#include <QCloseEvent>
 #include <QGroupBox>
 #include <QMenu>
 #include <QStatusBar>
@@ -76,12 +77,7 @@ protected:
         return rules;
     }
 
-    int Questions() const {
-        int n = 0;
-        for (const Box& b : Boxes)
-            if (b.Kind == TDialogKind::YesNoCancel && b.Text == QStringLiteral("Сохранить изменения ?")) ++n;
-        return n;
-    }
+    int Questions() const { return SaveQuestions(Boxes); }
 
     const TRuleSet Game1 = Labelled(1);
     const TRuleSet Game2 = Labelled(-1);
@@ -230,15 +226,19 @@ TEST_F(EditorRunTest, CancelAnsweredCancelKeepsTheDialogOpenWithItsEdits) {
 
 TEST_F(EditorRunTest, CloseBoxEndsAsCancelWithoutAQuestion) {
     Answer = TDialogAnswer::Yes;  // would save, were it asked
-    RunEditor([this] {
+    EXPECT_TRUE(RunEditor([this] {
         EditACell();
         Click(Page1().StaticText1, Qt::RightButton);
-        Dialog->close();
-    });
+        // The window system's close (the close box, Alt+F4): a close event at the dialog's
+        // window, which Qt takes as spontaneous, not a call of close().
+        QCloseEvent close;
+        QCoreApplication::sendEvent(DialogWindow(), &close);
+    }));
+    EXPECT_EQ(Dialog->result(), QDialog::Rejected);
     EXPECT_TRUE(Boxes.empty());
     EXPECT_EQ(Win->GetLevel(), 1);
     EXPECT_EQ(Rules1(), Game1);
-    EXPECT_FALSE(Written(1) || Written(2));
+    EXPECT_FALSE(std::filesystem::exists("Rules"));  // no rule file written, no folder made
 }
 
 TEST_F(EditorRunTest, ReopeningAfterACancelShowsTheGamesSetsAndTheLastTab) {
