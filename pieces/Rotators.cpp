@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -33,6 +34,33 @@ struct TSineCosine {
         Sin = std::sin(angle);
         Cos = std::cos(angle);
     }
+};
+
+// The values of a pure function of one double, kept by the argument's exact bits in a few
+// slots: a lookup gives exactly what the function gives. Moves turn every compass by the
+// same few steps, so the same turns and angles come back over and over.
+template <typename T, int Bits>
+class TExactMemo {
+public:
+    template <typename F>
+    const T& Of(double x, F&& compute) {
+        const auto key = std::bit_cast<std::uint64_t>(x);
+        TSlot& slot = FSlots[(key * 0x9E3779B97F4A7C15ull) >> (64 - Bits)];
+        if (!slot.Used || slot.Key != key) {
+            slot.Value = compute(x);
+            slot.Key = key;
+            slot.Used = true;
+        }
+        return slot.Value;
+    }
+
+private:
+    struct TSlot {
+        std::uint64_t Key = 0;
+        bool Used = false;
+        T Value{};
+    };
+    std::array<TSlot, 1 << Bits> FSlots{};
 };
 
 // (cos(phase + angle) + offset) * 25, halves to even (rint, as DPointRound); phases are
@@ -177,9 +205,11 @@ void TRotator::Rotate(double delta) {
     // The points turn by delta itself: a snap or a wrap must not jolt the drawing. A turn
     // of 0 (every compass that stands still in a move) leaves them where they are.
     if (delta == 0) return;
-    // A move or a whirl turns many compasses by the same few deltas in a row.
-    static TSineCosine turn;
-    turn.Of(delta);
+    struct TTurn {
+        double Sin, Cos;
+    };
+    static TExactMemo<TTurn, 6> turns;
+    const TTurn& turn = turns.Of(delta, [](double d) { return TTurn{std::sin(d), std::cos(d)}; });
     for (int i = 1; i <= 4; ++i) FPoints[i] = RotatePoint(FPoints[i], FPoints[0], turn.Sin, turn.Cos);
 }
 
@@ -247,7 +277,9 @@ void TCompas::Draw() {
 
     FCanvas->SetPenWidth(1);
     if (!(shows[0] || shows[1] || shows[2] || shows[3])) return;
-    const TNeedleColors c = NeedleColors(FColorIndex, FAngle);
+    static TExactMemo<TNeedleColors, 7> memo[3];
+    const TNeedleColors& c =
+        memo[FColorIndex].Of(FAngle, [index = FColorIndex](double angle) { return NeedleColors(index, angle); });
     const TColor pens[4] = {c.NorthB, c.NorthA, c.SouthA, c.SouthB};
     const TColor brushes[4] = {c.NorthA, c.NorthB, c.SouthB, c.SouthA};
     for (int i = 0; i < 4; ++i) {

@@ -184,44 +184,46 @@ void TPaintPanel::EndPainter() {
 }
 
 QRect TPaintPanel::DrawableRect(const TPaintBox& box) const {
+    if (&box == FClip.Box && FClip.Size == size()) return FClip.Drawable;
     QRect r = box.Rect();
     if (FRecomposing)
         r &= *FRecomposing;
     else if (FLimit)
         r &= *FLimit;
+    FClip = {&box, size(), r, false};
     return r;
 }
 
 void TPaintPanel::LimitDrawing(std::optional<QRect> area) {
     FLimit = area;
     FPainterBox = nullptr;  // the painter's clip is the box's under the old limit
+    ForgetClip();
 }
 
-std::optional<QRect> TPaintPanel::ClipFor(TPaintBox& box) {
+bool TPaintPanel::NewClipFor(TPaintBox& box) {
     const QRect clip = DrawableRect(box);
-    if (clip.isEmpty()) return std::nullopt;  // nothing would show
+    if (clip.isEmpty()) return false;  // nothing would show
     if (!FRecomposing && !FUnshown.contains(clip)) {
         FUnshown |= clip;
         update(clip);  // at the latest when events next run
     }
-    return clip;
+    EnsureImage();
+    FClip.Ready = true;
+    return true;
 }
 
 void TPaintPanel::FillTriangle(TPaintBox& box, const TPoint (&corners)[3], TColor pen, TColor brush) {
-    const std::optional<QRect> clip = ClipFor(box);
-    if (!clip) return;
-    EnsureImage();
-    ::FillTriangle(FImage, *clip, box.Rect().topLeft(), corners, ToQRgb(pen), ToQRgb(brush));
+    if (!ClipFor(box)) return;
+    ::FillTriangle(FImage, FClip.Drawable, box.Rect().topLeft(), corners, ToQRgb(pen), ToQRgb(brush));
 }
 
 QPainter* TPaintPanel::PainterFor(TPaintBox& box) {
-    const std::optional<QRect> clip = ClipFor(box);
-    if (!clip) return nullptr;
+    if (!ClipFor(box)) return nullptr;
     QPainter& p = Painter();
     if (FPainterBox != &box) {
         // Only set up the clip and origin when the box changes.
         p.resetTransform();
-        p.setClipRect(*clip);
+        p.setClipRect(FClip.Drawable);
         p.translate(box.Rect().topLeft());
         FPainterBox = &box;
     }
@@ -279,12 +281,14 @@ QRect TPaintPanel::Recompose(const QRect& area) {
         FPenValid = false;
         FBrushValid = false;
         FRecomposing = rect;
+        ForgetClip();
         for (const auto& box : FBoxes) {
             if (!box->OnPaint || !box->Rect().intersects(rect)) continue;
             FPainterBox = nullptr;
             box->OnPaint(box.get());
         }
         FRecomposing.reset();
+        ForgetClip();
         FPainterBox = nullptr;
         if (FBackgroundValid) break;
         rect = all;
@@ -311,6 +315,7 @@ void TPaintPanel::ShowPending() {
     if (FUnshown.isEmpty()) return;
     const QRect unshown = FUnshown;
     FUnshown = QRect();  // the repaint below sends events of its own
+    ForgetClip();
     EndPainter();
     repaint(unshown);
 }
@@ -330,7 +335,10 @@ const QImage& TPaintPanel::Image() {
 void TPaintPanel::paintEvent(QPaintEvent* event) {
     if (FStale) Recompose(rect());
     EndPainter();
-    if ((QRegion(FUnshown) - event->region()).isEmpty()) FUnshown = QRect();
+    if ((QRegion(FUnshown) - event->region()).isEmpty()) {
+        FUnshown = QRect();
+        ForgetClip();
+    }
     QPainter p(this);
     const QRect r = event->rect();
     p.drawImage(r, FImage, r);

@@ -138,10 +138,15 @@ private:
     void RenderBackground();
     void InvalidateBackground();
     void EnsureImage();
-    // Where drawing on the box can show now (null when nowhere); notes drawing outside a
-    // repaint for the screen.
-    std::optional<QRect> ClipFor(TPaintBox& box);
+    // Whether drawing on the box can show now, and where: FClip.Drawable. Notes drawing
+    // outside a repaint for the screen.
+    bool ClipFor(TPaintBox& box) {
+        return (&box == FClip.Box && FClip.Ready && FClip.Size == size()) || NewClipFor(box);
+    }
+    bool NewClipFor(TPaintBox& box);
     QRect Recompose(const QRect& rect);  // the rectangle recomposed, which may be larger
+    // Whenever the rectangle being recomposed, the limit or the unshown rectangle changes.
+    void ForgetClip() { FClip.Box = nullptr; }
     QPainter& Painter();
     void EndPainter();
 
@@ -154,6 +159,15 @@ private:
     std::optional<QRect> FRecomposing;
     std::optional<QRect> FLimit;  // on drawing outside a repaint
     QRect FUnshown;  // drawn and not yet on the screen
+    // The drawable rectangle of the box drawn on last: an instant move draws the eight
+    // triangles of a cell in a row, and a paint handler all of its box's.
+    struct TClipMemo {
+        const TPaintBox* Box = nullptr;
+        QSize Size;  // of the panel, for which the image was made ready
+        QRect Drawable;
+        bool Ready = false;  // noted as unshown unless recomposing, the image made ready
+    };
+    mutable TClipMemo FClip;
     std::chrono::steady_clock::time_point FLastShown{};
     TColor FColor = 0xF0F0F0;
     QString FCaption;

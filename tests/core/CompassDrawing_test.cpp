@@ -145,19 +145,26 @@ TEST_F(CompassDrawing, DrawUsesTheColourFunctionsAtEveryAngle) {
     std::uniform_real_distribution<double> anywhere(-Pi, Pi);
     for (int i = 0; i < 3000; ++i) angles.push_back(anywhere(random));
 
-    for (int index : {1, 2}) {
-        TCompas& c = Example(index);
+    // Both layers at every angle in turn, and the whole sweep twice: the same angle comes
+    // back for the other layer and on the second pass.
+    TCompas* layers[3] = {nullptr, &Example(1), &Example(2)};
+    for (int pass = 0; pass < 2; ++pass) {
         for (double angle : angles) {
-            c.RotateTo(angle);
-            canvas.calls.clear();
-            c.Draw();
-            std::vector<TColor> drawn;
-            for (const auto& call : canvas.calls)
-                if (call.kind == TCanvasCall::PenColor || call.kind == TCanvasCall::BrushColor)
-                    drawn.push_back(static_cast<TColor>(call.value));
-            const std::vector<TColor> expected{c.NorthColorB(), c.NorthColorA(), c.NorthColorA(), c.NorthColorB(),
-                                               c.SouthColorA(), c.SouthColorB(), c.SouthColorB(), c.SouthColorA()};
-            ASSERT_EQ(drawn, expected) << "angle " << std::hexfloat << c.GetAngle() << ", colour index " << index;
+            for (int index : {1, 2}) {
+                TCompas& c = *layers[index];
+                c.RotateTo(angle);
+                canvas.calls.clear();
+                c.Draw();
+                std::vector<TColor> drawn;
+                for (const auto& call : canvas.calls)
+                    if (call.kind == TCanvasCall::PenColor || call.kind == TCanvasCall::BrushColor)
+                        drawn.push_back(static_cast<TColor>(call.value));
+                const std::vector<TColor> expected{c.NorthColorB(), c.NorthColorA(), c.NorthColorA(),
+                                                   c.NorthColorB(), c.SouthColorA(), c.SouthColorB(),
+                                                   c.SouthColorB(), c.SouthColorA()};
+                ASSERT_EQ(drawn, expected)
+                    << "angle " << std::hexfloat << c.GetAngle() << ", colour index " << index << ", pass " << pass;
+            }
         }
     }
 }

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cmath>
 #include <numbers>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -177,6 +178,45 @@ TEST_F(PlacedCompass, RotateToTurnsByTheDifference) {
     compass.RotateTo(Pi / 2);
     EXPECT_NEAR(compass.GetAngle(), Pi / 2, 1e-12);
     ExpectPointsNear(compass.Points(), {{{50, 60}, {30, 60}, {50, 54}, {50, 66}, {70, 60}}}, 1e-9);
+}
+
+TEST(RotateSweep, PointsTurnByExactlyTheDeltaAboutTheCentre) {
+    // Two compasses take turns at the steps of moves, whirls and drags, each step coming
+    // back many times, and at arbitrary turns: every Rotate must land on the very doubles
+    // that turning each point by the delta itself gives.
+    const unsigned seed = std::random_device{}();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    std::vector<double> steps;
+    for (int value = -9; value <= 9; ++value)
+        if (value != 0) steps.push_back(-Pi / 4 / 12 * value);
+    steps.push_back(static_cast<double>(static_cast<long double>(Pi / 4) / 18 * -8));
+    // Turns a few units in the last place apart must not be taken for one another.
+    for (std::size_t i = 0, n = steps.size(); i < n; ++i)
+        for (int ulps : {1, 7, 300}) {
+            double near = steps[i];
+            for (int u = 0; u < ulps; ++u) near = std::nextafter(near, 1.0);
+            steps.push_back(near);
+        }
+    std::uniform_int_distribution<std::size_t> pick(0, steps.size() - 1);
+    std::uniform_real_distribution<double> anywhere(-7, 7);
+
+    TRecordingCanvas canvas;
+    TCompas first(&canvas, 47.56, true, 1);
+    TCompas second(&canvas, 38.28, true, 2);
+    first.MoveBy(DPoint(61, 60));
+    second.MoveBy(DPoint(56, 57));
+    for (int i = 0; i < 20000; ++i) {
+        TCompas& c = i % 2 == 0 ? first : second;
+        const double delta = i % 5 == 4 ? anywhere(random) : steps[pick(random)];
+        std::array<TDPoint, 5> expected = c.Points();
+        for (int k = 1; k <= 4; ++k) expected[k] = TRotator::RotatePoint(expected[k], expected[0], delta);
+        c.Rotate(delta);
+        for (int k = 0; k < 5; ++k) {
+            if (c.Points()[k].X == expected[k].X && c.Points()[k].Y == expected[k].Y) continue;
+            FAIL() << "turn " << i << " by " << std::hexfloat << delta << ", point " << k;
+        }
+    }
 }
 
 TEST(DPointRound, HalvesGoToTheEvenNeighbour) {
