@@ -25,20 +25,8 @@ std::function<void()>& ShowBeforeDelay() {
     return show;
 }
 
-// The sine and cosine of the angle last asked for, kept for the next ask.
-struct TSineCosine {
-    double Angle = 0, Sin = 0, Cos = 1;
-    void Of(double angle) {
-        if (angle == Angle) return;
-        Angle = angle;
-        Sin = std::sin(angle);
-        Cos = std::cos(angle);
-    }
-};
-
 // The values of a pure function of one double, kept by the argument's exact bits in a few
-// slots: a lookup gives exactly what the function gives. Moves turn every compass by the
-// same few steps, so the same turns and angles come back over and over.
+// slots: a lookup gives exactly what the function gives.
 template <typename T, int Bits>
 class TExactMemo {
 public:
@@ -62,6 +50,17 @@ private:
     };
     std::array<TSlot, 1 << Bits> FSlots{};
 };
+
+struct TSineCosine {
+    double Sin, Cos;
+};
+
+// Turns and the drawing offset: every compass of a move turns by one of a few steps, and
+// all are drawn turned by the same offset.
+TSineCosine SineCosine(double angle) {
+    static TExactMemo<TSineCosine, 6> memo;
+    return memo.Of(angle, [](double a) { return TSineCosine{std::sin(a), std::cos(a)}; });
+}
 
 // (cos(phase + angle) + offset) * 25, halves to even (rint, as DPointRound); phases are
 // eighths of pi.
@@ -125,6 +124,13 @@ TNeedleColors NeedleColors(int colorIndex, double angle) {
     };
     return {color(NorthBaseColors[colorIndex], NorthA), color(NorthBaseColors[colorIndex], NorthB),
             color(SouthBaseColors[colorIndex], SouthA), color(SouthBaseColors[colorIndex], SouthB)};
+}
+
+// What NeedleColors gives, kept: a compass's angle is a sum of the same few steps, so the
+// angles of a move recur across compasses and moves.
+TNeedleColors NeedleColorsOf(int colorIndex, double angle) {
+    static TExactMemo<TNeedleColors, 10> memo[3];
+    return memo[colorIndex].Of(angle, [colorIndex](double a) { return NeedleColors(colorIndex, a); });
 }
 
 }  // namespace
@@ -205,11 +211,7 @@ void TRotator::Rotate(double delta) {
     // The points turn by delta itself: a snap or a wrap must not jolt the drawing. A turn
     // of 0 (every compass that stands still in a move) leaves them where they are.
     if (delta == 0) return;
-    struct TTurn {
-        double Sin, Cos;
-    };
-    static TExactMemo<TTurn, 6> turns;
-    const TTurn& turn = turns.Of(delta, [](double d) { return TTurn{std::sin(d), std::cos(d)}; });
+    const TSineCosine turn = SineCosine(delta);
     for (int i = 1; i <= 4; ++i) FPoints[i] = RotatePoint(FPoints[i], FPoints[0], turn.Sin, turn.Cos);
 }
 
@@ -219,9 +221,7 @@ void TCompas::Show() { TRotator::Show(); }
 void TCompas::Hide() { TRotator::Hide(); }
 
 std::array<TPoint, 5> TCompas::Corners() const {
-    // Every compass is drawn turned by the same offset: its sine and cosine once for all.
-    static TSineCosine offset;
-    offset.Of(TurnOffset);
+    const TSineCosine offset = SineCosine(TurnOffset);
     const double s = offset.Sin, co = offset.Cos;
     std::array<TPoint, 5> k;
     k[0] = DPointRound(FPoints[0]);
@@ -277,9 +277,7 @@ void TCompas::Draw() {
 
     FCanvas->SetPenWidth(1);
     if (!(shows[0] || shows[1] || shows[2] || shows[3])) return;
-    static TExactMemo<TNeedleColors, 7> memo[3];
-    const TNeedleColors& c =
-        memo[FColorIndex].Of(FAngle, [index = FColorIndex](double angle) { return NeedleColors(index, angle); });
+    const TNeedleColors c = NeedleColorsOf(FColorIndex, FAngle);
     const TColor pens[4] = {c.NorthB, c.NorthA, c.SouthA, c.SouthB};
     const TColor brushes[4] = {c.NorthA, c.NorthB, c.SouthB, c.SouthA};
     for (int i = 0; i < 4; ++i) {
