@@ -25,44 +25,35 @@ struct TPixels {
     int Left, Top, Right, Bottom;
     bool Unclipped;  // nothing that is drawn can fall outside
 
-    void Put(int x, int y, QRgb color) {
-        if (Unclipped || (x >= Left && x < Right && y >= Top && y < Bottom)) Bits[y * Stride + x] = color;
-    }
-    // Pixels x0 .. x1 - 1 of row y.
-    void Span(int y, int x0, int x1, QRgb color) {
-        if (!Unclipped) {
-            x0 = std::max(x0, Left);
-            x1 = std::min(x1, Right);
-        }
-        // Spans are short, and a row's span is about as long as the row's before: stores of
-        // four pixels from both ends, overlapping in the middle, with no loop whose end the
-        // processor must guess anew on every row.
-        QRgb* p = Bits + y * Stride + x0;
-        const int n = x1 - x0;
-        const QRgb four[4] = {color, color, color, color};
-        auto store = [&](int at) { std::memcpy(p + at, four, sizeof four); };
-        if (n > 16) {
-            for (int i = 0; i + 8 < n; i += 8) {
-                store(i);
-                store(i + 4);
-            }
-            store(n - 8);
-            store(n - 4);
-        } else if (n > 8) {
-            store(0);
-            store(4);
-            store(n - 8);
-            store(n - 4);
-        } else if (n >= 4) {
-            store(0);
-            store(n - 4);
-        } else if (n > 0) {
-            p[0] = color;
-            p[n - 1] = color;
-            p[n / 2] = color;
-        }
-    }
 };
+
+// Pixels 0 .. n - 1 from p. Spans are short, and a row's span is about as long as the row's
+// before: stores of four pixels from both ends, overlapping in the middle, with no loop
+// whose end the processor must guess anew on every row.
+inline void Span(QRgb* p, int n, QRgb color) {
+    const QRgb four[4] = {color, color, color, color};
+    auto store = [&](int at) { std::memcpy(p + at, four, sizeof four); };
+    if (n > 16) {
+        for (int i = 0; i + 8 < n; i += 8) {
+            store(i);
+            store(i + 4);
+        }
+        store(n - 8);
+        store(n - 4);
+    } else if (n > 8) {
+        store(0);
+        store(4);
+        store(n - 8);
+        store(n - 4);
+    } else if (n >= 4) {
+        store(0);
+        store(n - 4);
+    } else if (n > 0) {
+        p[0] = color;
+        p[n - 1] = color;
+        p[n / 2] = color;
+    }
+}
 
 // --- Fill ---
 
@@ -80,17 +71,32 @@ struct TEdge {
     std::int64_t At(int row) const { return X + Step * (row - Top); }
 };
 
-void FillRows(TPixels& px, const TEdge& a, const TEdge& b, int from, int to, QRgb brush) {
+void FillRows(const TPixels& px, const TEdge& a, const TEdge& b, int from, int to, QRgb brush) {
     from = std::max(from, px.Top);
     to = std::min(to, px.Bottom);
     if (from >= to) return;
-    std::int64_t xa = a.At(from);
-    std::int64_t xb = b.At(from);
-    for (int y = from; y < to; ++y, xa += a.Step, xb += b.Step)
-        px.Span(y, static_cast<int>(std::min(xa, xb) >> 16), static_cast<int>(std::max(xa, xb) >> 16), brush);
+    // Locals throughout: the stores into the image could otherwise alias them.
+    std::int64_t xa = a.At(from), xb = b.At(from);
+    const std::int64_t stepA = a.Step, stepB = b.Step;
+    const qsizetype stride = px.Stride;
+    QRgb* row = px.Bits + from * stride;
+    QRgb* const end = px.Bits + to * stride;
+    if (px.Unclipped) {
+        for (; row != end; row += stride, xa += stepA, xb += stepB) {
+            const int x0 = static_cast<int>(std::min(xa, xb) >> 16), x1 = static_cast<int>(std::max(xa, xb) >> 16);
+            Span(row + x0, x1 - x0, brush);
+        }
+        return;
+    }
+    const int left = px.Left, right = px.Right;
+    for (; row != end; row += stride, xa += stepA, xb += stepB) {
+        const int x0 = std::max(static_cast<int>(std::min(xa, xb) >> 16), left);
+        const int x1 = std::min(static_cast<int>(std::max(xa, xb) >> 16), right);
+        Span(row + x0, x1 - x0, brush);
+    }
 }
 
-void FillInside(TPixels& px, TPoint p0, TPoint p1, TPoint p2, QRgb brush) {
+void FillInside(const TPixels& px, TPoint p0, TPoint p1, TPoint p2, QRgb brush) {
     if (p0.Y > p1.Y) std::swap(p0, p1);
     if (p1.Y > p2.Y) std::swap(p1, p2);
     if (p0.Y > p1.Y) std::swap(p0, p1);
@@ -176,11 +182,52 @@ bool MakeRun(TRun& run, int x1, int y1, int x2, int y2, int lastDir) {
 }
 
 struct TStroker {
-    TPixels& Px;
+    const TPixels& Px;
     QRgb Pen;
     TPixel LastPixel;
     int LastDir = NoDirection;
     bool LastAxisAligned = false;
+
+    void Draw(const TRun& run) const {
+        QRgb* const bits = Px.Bits;
+        const qsizetype stride = Px.Stride;
+        const QRgb pen = Pen;
+        int from = run.From, to = run.To;
+        int minor = run.Minor;
+        const int inc = run.Inc;
+        if (Px.Unclipped) {
+            if (run.Steep) {
+                QRgb* row = bits + from * stride;
+                for (int y = from; y < to; ++y, row += stride, minor += inc) row[minor >> 16] = pen;
+            } else {
+                for (int x = from; x < to; ++x, minor += inc) bits[(minor >> 16) * stride + x] = pen;
+            }
+            return;
+        }
+        // Only the part of the run whose major coordinate lies in the clip; the minor one is
+        // tested pixel by pixel. The minor start wraps as the step-by-step sum would.
+        const int lo = run.Steep ? Px.Top : Px.Left, hi = run.Steep ? Px.Bottom : Px.Right;
+        if (from < lo) {
+            minor = static_cast<int>(static_cast<unsigned>(minor) +
+                                     static_cast<unsigned>(lo - from) * static_cast<unsigned>(inc));
+            from = lo;
+        }
+        to = std::min(to, hi);
+        if (run.Steep) {
+            const int left = Px.Left, right = Px.Right;
+            QRgb* row = bits + from * stride;
+            for (int y = from; y < to; ++y, row += stride, minor += inc) {
+                const int x = minor >> 16;
+                if (x >= left && x < right) row[x] = pen;
+            }
+        } else {
+            const int top = Px.Top, bottom = Px.Bottom;
+            for (int x = from; x < to; ++x, minor += inc) {
+                const int y = minor >> 16;
+                if (y >= top && y < bottom) bits[y * stride + x] = pen;
+            }
+        }
+    }
 
     // Where the side ending at the first corner leaves off, so the first side joins it.
     void StartAfter(TPoint from, TPoint to) {
@@ -218,10 +265,7 @@ struct TStroker {
         }
         LastDir = run.Dir;
         LastAxisAligned = run.AxisAligned;
-        if (run.Steep)
-            for (int y = run.From, x = run.Minor; y < run.To; ++y, x += run.Inc) Px.Put(x >> 16, y, Pen);
-        else
-            for (int x = run.From, y = run.Minor; x < run.To; ++x, y += run.Inc) Px.Put(x, y >> 16, Pen);
+        Draw(run);
         LastPixel = run.Last;
     }
 };
