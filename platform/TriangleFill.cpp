@@ -25,44 +25,28 @@ struct TPixels {
     int Left, Top, Right, Bottom;
     bool Unclipped;  // nothing that is drawn can fall outside
 
-    void Put(int x, int y, QRgb color) {
-        if (Unclipped || (x >= Left && x < Right && y >= Top && y < Bottom)) Bits[y * Stride + x] = color;
-    }
-    // Pixels x0 .. x1 - 1 of row y.
-    void Span(int y, int x0, int x1, QRgb color) {
-        if (!Unclipped) {
-            x0 = std::max(x0, Left);
-            x1 = std::min(x1, Right);
-        }
-        // Spans are short, and a row's span is about as long as the row's before: stores of
-        // four pixels from both ends, overlapping in the middle, with no loop whose end the
-        // processor must guess anew on every row.
-        QRgb* p = Bits + y * Stride + x0;
-        const int n = x1 - x0;
-        const QRgb four[4] = {color, color, color, color};
-        auto store = [&](int at) { std::memcpy(p + at, four, sizeof four); };
-        if (n > 16) {
-            for (int i = 0; i + 8 < n; i += 8) {
-                store(i);
-                store(i + 4);
-            }
-            store(n - 8);
-            store(n - 4);
-        } else if (n > 8) {
-            store(0);
+};
+
+// Pixels 0 .. n - 1 from p. Spans are short, and a row's span is about as long as the row's
+// before: stores of four pixels from both ends, overlapping in the middle, so that only a
+// span of more than 16 pixels loops, and the branches take the same way row after row.
+inline void Span(QRgb* p, int n, QRgb color) {
+    const QRgb four[4] = {color, color, color, color};
+    auto store = [&](int at) { std::memcpy(p + at, four, sizeof four); };
+    if (n >= 4) {
+        store(0);
+        store(n - 4);
+        if (n > 8) {
             store(4);
             store(n - 8);
-            store(n - 4);
-        } else if (n >= 4) {
-            store(0);
-            store(n - 4);
-        } else if (n > 0) {
-            p[0] = color;
-            p[n - 1] = color;
-            p[n / 2] = color;
+            for (int i = 8; i < n - 8; i += 4) store(i);
         }
+    } else if (n > 0) {
+        p[0] = color;
+        p[n - 1] = color;
+        p[n / 2] = color;
     }
-};
+}
 
 // --- Fill ---
 
@@ -80,17 +64,47 @@ struct TEdge {
     std::int64_t At(int row) const { return X + Step * (row - Top); }
 };
 
-void FillRows(TPixels& px, const TEdge& a, const TEdge& b, int from, int to, QRgb brush) {
+void FillRows(const TPixels& px, const TEdge& a, const TEdge& b, int from, int to, QRgb brush) {
     from = std::max(from, px.Top);
     to = std::min(to, px.Bottom);
     if (from >= to) return;
-    std::int64_t xa = a.At(from);
-    std::int64_t xb = b.At(from);
-    for (int y = from; y < to; ++y, xa += a.Step, xb += b.Step)
-        px.Span(y, static_cast<int>(std::min(xa, xb) >> 16), static_cast<int>(std::max(xa, xb) >> 16), brush);
+    // Locals throughout: the stores into the image could otherwise alias them.
+    std::int64_t xa = a.At(from), xb = b.At(from);
+    std::int64_t stepA = a.Step, stepB = b.Step;
+    const qsizetype stride = px.Stride;
+    QRgb* row = px.Bits + from * stride;
+    QRgb* const end = px.Bits + to * stride;
+    if (px.Unclipped) {
+        // The edges' distance changes linearly, so when they are in the same order at the first
+        // and the last row they are in it on every row.
+        const std::int64_t last = to - 1 - from;
+        const std::int64_t d0 = xb - xa, d1 = d0 + (stepB - stepA) * last;
+        if ((d0 < 0) == (d1 < 0)) {
+            if (d0 < 0) {
+                std::swap(xa, xb);
+                std::swap(stepA, stepB);
+            }
+            for (; row != end; row += stride, xa += stepA, xb += stepB) {
+                const int x0 = static_cast<int>(xa >> 16);
+                Span(row + x0, static_cast<int>(xb >> 16) - x0, brush);
+            }
+            return;
+        }
+        for (; row != end; row += stride, xa += stepA, xb += stepB) {
+            const int x0 = static_cast<int>(std::min(xa, xb) >> 16), x1 = static_cast<int>(std::max(xa, xb) >> 16);
+            Span(row + x0, x1 - x0, brush);
+        }
+        return;
+    }
+    const int left = px.Left, right = px.Right;
+    for (; row != end; row += stride, xa += stepA, xb += stepB) {
+        const int x0 = std::max(static_cast<int>(std::min(xa, xb) >> 16), left);
+        const int x1 = std::min(static_cast<int>(std::max(xa, xb) >> 16), right);
+        Span(row + x0, x1 - x0, brush);
+    }
 }
 
-void FillInside(TPixels& px, TPoint p0, TPoint p1, TPoint p2, QRgb brush) {
+void FillInside(const TPixels& px, TPoint p0, TPoint p1, TPoint p2, QRgb brush) {
     if (p0.Y > p1.Y) std::swap(p0, p1);
     if (p1.Y > p2.Y) std::swap(p1, p2);
     if (p0.Y > p1.Y) std::swap(p0, p1);
@@ -141,7 +155,7 @@ int FixedDiv(int a, int b) {
 
 // The run of the side from (x1, y1) to (x2, y2) in 26.6, or false when it has no pixel.
 // lastDir turns a side that doubles back on the previous one into one with a cap.
-bool MakeRun(TRun& run, int x1, int y1, int x2, int y2, int lastDir) {
+[[gnu::always_inline]] inline bool MakeRun(TRun& run, int x1, int y1, int x2, int y2, int lastDir) {
     run.Steep = std::abs(x2 - x1) < std::abs(y2 - y1);
     // Major along a, minor along b.
     int a1 = run.Steep ? y1 : x1, a2 = run.Steep ? y2 : x2;
@@ -176,24 +190,74 @@ bool MakeRun(TRun& run, int x1, int y1, int x2, int y2, int lastDir) {
 }
 
 struct TStroker {
-    TPixels& Px;
+    const TPixels& Px;
     QRgb Pen;
     TPixel LastPixel;
     int LastDir = NoDirection;
     bool LastAxisAligned = false;
 
+    void Draw(const TRun& run) const {
+        QRgb* const bits = Px.Bits;
+        const qsizetype stride = Px.Stride;
+        const QRgb pen = Pen;
+        int from = run.From, to = run.To;
+        int minor = run.Minor;
+        const int inc = run.Inc;
+        if (Px.Unclipped) {
+            // Unrolled, a run's stores issue back to back: the outline takes a fifth less time.
+            if (run.Steep) {
+                QRgb* row = bits + from * stride;
+#pragma GCC unroll 4
+                for (int y = from; y < to; ++y, row += stride, minor += inc) row[minor >> 16] = pen;
+            } else {
+#pragma GCC unroll 4
+                for (int x = from; x < to; ++x, minor += inc) bits[(minor >> 16) * stride + x] = pen;
+            }
+            return;
+        }
+        // Only the part of the run whose major coordinate lies in the clip; the minor one is
+        // tested pixel by pixel. The minor start wraps as the step-by-step sum would.
+        const int lo = run.Steep ? Px.Top : Px.Left, hi = run.Steep ? Px.Bottom : Px.Right;
+        if (from < lo) {
+            minor = static_cast<int>(static_cast<unsigned>(minor) +
+                                     static_cast<unsigned>(lo - from) * static_cast<unsigned>(inc));
+            from = lo;
+        }
+        to = std::min(to, hi);
+        if (run.Steep) {
+            const int left = Px.Left, right = Px.Right;
+            QRgb* row = bits + from * stride;
+            for (int y = from; y < to; ++y, row += stride, minor += inc) {
+                const int x = minor >> 16;
+                if (x >= left && x < right) row[x] = pen;
+            }
+        } else {
+            const int top = Px.Top, bottom = Px.Bottom;
+            for (int x = from; x < to; ++x, minor += inc) {
+                const int y = minor >> 16;
+                if (y >= top && y < bottom) bits[y * stride + x] = pen;
+            }
+        }
+    }
+
     // Where the side ending at the first corner leaves off, so the first side joins it.
-    void StartAfter(TPoint from, TPoint to) {
-        TRun run;
-        if (!MakeRun(run, from.X * 64, from.Y * 64, to.X * 64, to.Y * 64, NoDirection)) return;
+    // Returns that side's run as it is when nothing went before it, or false if it has none.
+    bool StartAfter(TRun& run, TPoint from, TPoint to) {
+        if (!MakeRun(run, from.X * 64, from.Y * 64, to.X * 64, to.Y * 64, NoDirection)) return false;
         LastPixel = run.Last;
         LastDir = run.Dir;
         LastAxisAligned = run.AxisAligned;
+        return true;
     }
 
-    void Side(TPoint from, TPoint to) {
+    // known: the side's run made with no direction before it, if it has one.
+    void Side(TPoint from, TPoint to, const TRun* known = nullptr) {
         TRun run;
-        if (!MakeRun(run, from.X * 64, from.Y * 64, to.X * 64, to.Y * 64, LastDir)) return;
+        // Unless the side doubles back, what went before does not change its run.
+        if (known && (LastDir ^ (known->Steep ? VerticalMask : HorizontalMask)) != known->Dir)
+            run = *known;
+        else if (!MakeRun(run, from.X * 64, from.Y * 64, to.X * 64, to.Y * 64, LastDir))
+            return;
         if (LastPixel.X != INT_MIN) {
             const TPixel f = run.First;
             if (f.X == LastPixel.X && f.Y == LastPixel.Y) {
@@ -218,10 +282,7 @@ struct TStroker {
         }
         LastDir = run.Dir;
         LastAxisAligned = run.AxisAligned;
-        if (run.Steep)
-            for (int y = run.From, x = run.Minor; y < run.To; ++y, x += run.Inc) Px.Put(x >> 16, y, Pen);
-        else
-            for (int x = run.From, y = run.Minor; x < run.To; ++x, y += run.Inc) Px.Put(x, y >> 16, Pen);
+        Draw(run);
         LastPixel = run.Last;
     }
 };
@@ -247,8 +308,9 @@ void FillTriangle(QImage& image, const QRect& clip, QPoint origin, const TPoint 
     TStroker stroke{px, pen, {}};
     // The side into the first corner comes from the last corner unlike it.
     const bool closedOnItself = p[2] == p[0];
-    stroke.StartAfter(closedOnItself ? p[1] : p[2], p[0]);
+    TRun closing;
+    const bool known = stroke.StartAfter(closing, closedOnItself ? p[1] : p[2], p[0]) && !closedOnItself;
     stroke.Side(p[0], p[1]);
     stroke.Side(p[1], p[2]);
-    stroke.Side(p[2], p[0]);
+    stroke.Side(p[2], p[0], known ? &closing : nullptr);
 }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <numbers>
+#include <random>
 #include <vector>
 
 namespace {
@@ -114,6 +115,34 @@ TEST(TriangleFill, TouchesNothingOutsideTheClipAndMatchesInside) {
             }
         }
         EXPECT_TRUE(AlikeButForEdges(d.Painter, d.Fast));
+    }
+}
+
+// A clip only masks pixels: within it a clipped triangle is the same as one drawn whole.
+// Needles, slivers and triangles reaching past the clip on any side, with clips cutting
+// through rows, columns and corners.
+TEST(TriangleFill, AClipOnlyMasksTheWholeDrawing) {
+    const unsigned seed = 2024;
+    SCOPED_TRACE(testing::Message() << "seed " << seed);
+    std::mt19937 random(seed);
+    auto between = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+    const QSize size(120, 120);
+    for (int i = 0; i < 3000; ++i) {
+        TPoint corners[3];
+        for (TPoint& c : corners) c = {between(2, 117), between(2, 117)};
+        if (i % 2) corners[2] = {corners[0].X + between(-2, 2), corners[0].Y + between(-2, 2)};  // a needle
+        const QRect clip(between(-5, 110), between(-5, 110), between(1, 80), between(1, 80));
+        QImage whole = Blank(size), clipped = Blank(size);
+        FillTriangle(whole, whole.rect(), {0, 0}, corners, 0xff102030, 0xff405060);
+        FillTriangle(clipped, clip, {0, 0}, corners, 0xff102030, 0xff405060);
+        QImage expected = Blank(size);
+        const QRect inside = clip & expected.rect();
+        for (int y = inside.top(); y <= inside.bottom(); ++y)
+            for (int x = inside.left(); x <= inside.right(); ++x) expected.setPixel(x, y, whole.pixel(x, y));
+        ASSERT_EQ(clipped, expected) << "triangle (" << corners[0].X << ", " << corners[0].Y << ") (" << corners[1].X
+                                     << ", " << corners[1].Y << ") (" << corners[2].X << ", " << corners[2].Y
+                                     << ") in clip " << clip.x() << ", " << clip.y() << ", " << clip.width() << " x "
+                                     << clip.height();
     }
 }
 
