@@ -98,6 +98,10 @@ int TPosixFileSystem::Rename(const fs::path& from, const fs::path& to) {
     return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
 
+int TPosixFileSystem::Link(const fs::path& from, const fs::path& to) {
+    return ::link(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
 int TPosixFileSystem::Remove(const fs::path& path) {
     return ::unlink(path.c_str()) == 0 ? 0 : errno;
 }

@@ -37,6 +37,8 @@ public:
     virtual int Close(int fd) = 0;
     // Replaces a file of the new name.
     virtual int Rename(const std::filesystem::path& from, const std::filesystem::path& to) = 0;
+    // A second name for the same file; EEXIST when the new name is taken.
+    virtual int Link(const std::filesystem::path& from, const std::filesystem::path& to) = 0;
     // Files only, never a folder.
     virtual int Remove(const std::filesystem::path& path) = 0;
 };
@@ -54,6 +56,7 @@ public:
     int Sync(int fd) override;
     int Close(int fd) override;
     int Rename(const std::filesystem::path& from, const std::filesystem::path& to) override;
+    int Link(const std::filesystem::path& from, const std::filesystem::path& to) override;
     int Remove(const std::filesystem::path& path) override;
 };
 

@@ -146,7 +146,7 @@ protected:
 class TFaultyFiles : public TPosixFileSystem {
 public:
     enum class TOp {
-        OpenExisting, CreateUnique, OpenFolder, Read, Write, Sync, Close, Remove, Rename
+        OpenExisting, CreateUnique, OpenFolder, Read, Write, Sync, Close, Remove, Rename, Link
     };
     struct TFault {
         TOp Op;
@@ -200,6 +200,11 @@ public:
         Log.push_back("rename " + Name(from) + " to " + Name(to));
         if (int error = Hit(TOp::Rename)) return error;
         return TPosixFileSystem::Rename(from, to);
+    }
+    int Link(const fs::path& from, const fs::path& to) override {
+        Log.push_back("link " + Name(from) + " to " + Name(to));
+        if (int error = Hit(TOp::Link)) return error;
+        return TPosixFileSystem::Link(from, to);
     }
     int Remove(const fs::path& path) override {
         Log.push_back("remove " + Name(path));
