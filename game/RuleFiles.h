@@ -87,14 +87,16 @@ struct TSaveResult {
     int Error = 0;
 };
 
-// Writes the set to a new temporary file beside the rule file and syncs it; only then does
-// the rule file become its backup (the older backup deleted first) and the temporary file
-// take its place, and the folder is synced. When the backup cannot be made the rule file is
-// replaced whole and the old backup stays. When the folder refuses the temporary file for
-// lack of permission, an existing rule file is overwritten in place (a longer one keeps its
-// tail) and synced, backups untouched. On any failure the temporary file is removed and the
-// old rule file is back in place where a backup of it was made. Creates the rule file's
-// folder when it is missing.
+// Writes the set to a new temporary file beside the rule file and syncs it; only then is the
+// older backup deleted, the backup made a hard link to the rule file, the temporary file
+// renamed over the rule file in one step, and the folder synced: the rule file's name holds a
+// whole file at every moment. Where the file system refuses hard links the rule file is
+// renamed to the backup instead, leaving its name empty until the temporary file takes it.
+// When the backup cannot be made the rule file is replaced whole and an old backup that could
+// not be deleted stays. When the folder refuses the temporary file for lack of permission, an
+// existing rule file is overwritten in place (a longer one keeps its tail) and synced, backups
+// untouched. On any failure the temporary file is removed and the old rule file is back in
+// place where a backup of it was made. Creates the rule file's folder when it is missing.
 TSaveResult SaveRuleSet(TFileSystem& files, const std::filesystem::path& file, const TRuleSet& set);
 
 // Both sets, set 1 then set 2; a file that cannot be loaded gives warn(its load warning)
