@@ -98,6 +98,10 @@ int TPosixFileSystem::Rename(const fs::path& from, const fs::path& to) {
     return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
 
+int TPosixFileSystem::Link(const fs::path& from, const fs::path& to) {
+    return ::link(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
 int TPosixFileSystem::Remove(const fs::path& path) {
     return ::unlink(path.c_str()) == 0 ? 0 : errno;
 }
@@ -213,6 +217,12 @@ int SyncFolder(TFileSystem& files, const fs::path& folder) {
     return error;
 }
 
+// How a file system that has no hard links, or no more of them for this file, refuses one.
+bool LinksRefused(int error) {
+    return error == EPERM || error == ENOTSUP || error == EOPNOTSUPP || error == EMLINK ||
+           error == EXDEV;
+}
+
 TSaveResult Failed(int error) {
     return {TSaveResult::TOutcome::Failed, error};
 }
@@ -254,10 +264,17 @@ TSaveResult SaveRuleSet(TFileSystem& files, const fs::path& file, const TRuleSet
     const bool existed = files.Kind(file) == TKind::File;
     const fs::path backup = BackupPath(file);
     bool backedUp = false;
+    bool linked = false;  // the backup is a second name; the rule file never left its own
     if (existed) {
         files.Remove(backup);
         // Rename would replace a backup that could not be deleted; that one must stay.
-        if (files.Kind(backup) == TKind::None) backedUp = files.Rename(file, backup) == 0;
+        if (files.Kind(backup) == TKind::None) {
+            const int linkError = files.Link(file, backup);
+            linked = linkError == 0;
+            // Renaming leaves the name empty until the new file arrives: only where the file
+            // system refuses links.
+            backedUp = linked || (LinksRefused(linkError) && files.Rename(file, backup) == 0);
+        }
         if (!backedUp) {
             // Without a backup the file is overwritten, which a file we may not write refuses.
             int probe = -1;
@@ -270,13 +287,16 @@ TSaveResult SaveRuleSet(TFileSystem& files, const fs::path& file, const TRuleSet
     }
 
     if (int renameError = files.Rename(temp, file)) {
-        if (backedUp) files.Rename(backup, file);  // the old rule file goes back in place
+        // The old rule file in its name and no backup, as before the save. A linked backup
+        // shares its file: renaming it over its twin would do nothing.
+        if (linked) files.Remove(backup);
+        else if (backedUp) files.Rename(backup, file);
         files.Remove(temp);
         return Failed(renameError);
     }
     if (int syncError = SyncFolder(files, folder)) {
         // The move may not survive a crash: the old file is put back where a backup of it was
-        // made; without one the new file is all there is.
+        // made, a linked one too; without one the new file is all there is.
         if (backedUp) files.Rename(backup, file);
         return Failed(syncError);
     }

@@ -37,6 +37,8 @@ public:
     virtual int Close(int fd) = 0;
     // Replaces a file of the new name.
     virtual int Rename(const std::filesystem::path& from, const std::filesystem::path& to) = 0;
+    // A second name for the same file; EEXIST when the new name is taken.
+    virtual int Link(const std::filesystem::path& from, const std::filesystem::path& to) = 0;
     // Files only, never a folder.
     virtual int Remove(const std::filesystem::path& path) = 0;
 };
@@ -54,6 +56,7 @@ public:
     int Sync(int fd) override;
     int Close(int fd) override;
     int Rename(const std::filesystem::path& from, const std::filesystem::path& to) override;
+    int Link(const std::filesystem::path& from, const std::filesystem::path& to) override;
     int Remove(const std::filesystem::path& path) override;
 };
 
@@ -84,14 +87,16 @@ struct TSaveResult {
     int Error = 0;
 };
 
-// Writes the set to a new temporary file beside the rule file and syncs it; only then does
-// the rule file become its backup (the older backup deleted first) and the temporary file
-// take its place, and the folder is synced. When the backup cannot be made the rule file is
-// replaced whole and the old backup stays. When the folder refuses the temporary file for
-// lack of permission, an existing rule file is overwritten in place (a longer one keeps its
-// tail) and synced, backups untouched. On any failure the temporary file is removed and the
-// old rule file is back in place where a backup of it was made. Creates the rule file's
-// folder when it is missing.
+// Writes the set to a new temporary file beside the rule file and syncs it; only then is the
+// older backup deleted, the backup made a hard link to the rule file, the temporary file
+// renamed over the rule file in one step, and the folder synced: the rule file's name holds a
+// whole file at every moment. Where the file system refuses hard links the rule file is
+// renamed to the backup instead, leaving its name empty until the temporary file takes it.
+// When the backup cannot be made the rule file is replaced whole and an old backup that could
+// not be deleted stays. When the folder refuses the temporary file for lack of permission, an
+// existing rule file is overwritten in place (a longer one keeps its tail) and synced, backups
+// untouched. On any failure the temporary file is removed and the old rule file is back in
+// place where a backup of it was made. Creates the rule file's folder when it is missing.
 TSaveResult SaveRuleSet(TFileSystem& files, const std::filesystem::path& file, const TRuleSet& set);
 
 // Both sets, set 1 then set 2; a file that cannot be loaded gives warn(its load warning)

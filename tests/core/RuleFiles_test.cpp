@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
@@ -142,11 +143,12 @@ protected:
 };
 
 // The POSIX layer with chosen calls made to fail, keeping a log of the calls that write,
-// sync or move, with the temporary files' random endings shown as "*".
+// sync or move, with the temporary files' random endings shown as "*", and watching that
+// chosen names never hold a part of a file.
 class TFaultyFiles : public TPosixFileSystem {
 public:
     enum class TOp {
-        OpenExisting, CreateUnique, OpenFolder, Read, Write, Sync, Close, Remove, Rename
+        OpenExisting, CreateUnique, OpenFolder, Read, Write, Sync, Close, Remove, Rename, Link
     };
     struct TFault {
         TOp Op;
@@ -156,27 +158,32 @@ public:
     explicit TFaultyFiles(std::vector<TFault> faults = {}) : FFaults(std::move(faults)) {}
 
     int OpenExisting(const fs::path& path, int& fd) override {
+        const TAfterCall check(*this);
         if (int error = Hit(TOp::OpenExisting)) return error;
         const int error = TPosixFileSystem::OpenExisting(path, fd);
         return Opened("open " + Name(path), error, fd);
     }
     int CreateUnique(const fs::path& prefix, fs::path& path, int& fd) override {
+        const TAfterCall check(*this);
         if (int error = Hit(TOp::CreateUnique)) return error;
         const int error = TPosixFileSystem::CreateUnique(prefix, path, fd);
         if (error == 0) FTemps[path] = prefix.filename().string() + "*";
         return Opened("create " + Name(path), error, fd);
     }
     int OpenFolder(const fs::path& path, int& fd) override {
+        const TAfterCall check(*this);
         if (int error = Hit(TOp::OpenFolder)) return error;
         const int error = TPosixFileSystem::OpenFolder(path, fd);
         return Opened("open folder " + Name(path), error, fd);
     }
     int Read(int fd, void* data, std::size_t size, std::size_t& done) override {
+        const TAfterCall check(*this);
         if (int error = Hit(TOp::Read)) return error;
         return TPosixFileSystem::Read(fd, data, size, done);
     }
     // Fails half-way: half of the block is on disk.
     int Write(int fd, const void* data, std::size_t size, std::size_t& done) override {
+        const TAfterCall check(*this);
         Log.push_back("write " + FNames[fd]);
         const int error = Hit(TOp::Write);
         if (error == 0) return TPosixFileSystem::Write(fd, data, size, done);
@@ -185,31 +192,71 @@ public:
         return error;
     }
     int Sync(int fd) override {
+        const TAfterCall check(*this);
         Log.push_back("sync " + FNames[fd]);
         if (int error = Hit(TOp::Sync)) return error;
         return TPosixFileSystem::Sync(fd);
     }
     // The descriptor is closed, but the close reports an error.
     int Close(int fd) override {
+        const TAfterCall check(*this);
         Log.push_back("close " + FNames[fd]);
         const int error = TPosixFileSystem::Close(fd);
         const int fault = Hit(TOp::Close);
         return fault != 0 ? fault : error;
     }
     int Rename(const fs::path& from, const fs::path& to) override {
+        const TAfterCall check(*this);
         Log.push_back("rename " + Name(from) + " to " + Name(to));
         if (int error = Hit(TOp::Rename)) return error;
         return TPosixFileSystem::Rename(from, to);
     }
+    int Link(const fs::path& from, const fs::path& to) override {
+        const TAfterCall check(*this);
+        Log.push_back("link " + Name(from) + " to " + Name(to));
+        if (int error = Hit(TOp::Link)) return error;
+        return TPosixFileSystem::Link(from, to);
+    }
     int Remove(const fs::path& path) override {
+        const TAfterCall check(*this);
         Log.push_back("remove " + Name(path));
         if (int error = Hit(TOp::Remove)) return error;
         return TPosixFileSystem::Remove(path);
     }
 
+    // A name checked after every call: it must hold exactly its old or its new bytes.
+    void Watch(const fs::path& path, std::string before, std::string after) {
+        FWatched.push_back({path, std::move(before), std::move(after)});
+    }
+
     std::vector<std::string> Log;
+    // Where a watched name held anything else: "<name> after <last call logged>".
+    std::vector<std::string> Gaps;
 
 private:
+    struct TWatched {
+        fs::path Path;
+        std::string Before, After;
+    };
+    // Checks the watched names once the call it guards has returned.
+    class TAfterCall {
+    public:
+        explicit TAfterCall(TFaultyFiles& files) : FFiles(files) {}
+        ~TAfterCall() { FFiles.CheckWatched(); }
+
+    private:
+        TFaultyFiles& FFiles;
+    };
+    void CheckWatched() {
+        for (const TWatched& w : FWatched) {
+            // Read past the layer, as the next start of the game would.
+            std::ifstream in(w.Path, std::ios::binary);
+            const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+            if (bytes == w.Before || bytes == w.After) continue;
+            const std::string gap = Name(w.Path) + " after " + (Log.empty() ? "" : Log.back());
+            if (Gaps.empty() || Gaps.back() != gap) Gaps.push_back(gap);
+        }
+    }
     int Hit(TOp op) {
         const int call = ++FCalls[op];
         for (const TFault& f : FFaults)
@@ -227,6 +274,7 @@ private:
         return 0;
     }
     std::vector<TFault> FFaults;
+    std::vector<TWatched> FWatched;
     std::map<TOp, int> FCalls;
     std::map<int, std::string> FNames;
     std::map<fs::path, std::string> FTemps;
@@ -333,6 +381,12 @@ TEST_F(RuleFilesDir, SaveCases) {
     const std::map<std::string, std::string> Full = {{L11, "old1"}, {B11, "bak1"}, {L21, "old2"}};
     // The old rule file back in place; its older backup was deleted on the way.
     const std::map<std::string, std::string> OldBack = {{L11, "old1"}, {L21, "old2"}};
+    // A save from Full that succeeds.
+    const std::map<std::string, std::string> Later = {
+        {L11, "new1"}, {B11, "old1"}, {L21, "new2"}, {B21, "old2"}};
+    // The same when set 1's backup could not be made: its older backup is gone all the same.
+    const std::map<std::string, std::string> NoBackup = {
+        {L11, "new1"}, {L21, "new2"}, {B21, "old2"}};
     const SaveCase cases[] = {
         {"first save", {{"Rules", Dir}}, {}, true, {1, 2}, "", {{L11, "new1"}, {L21, "new2"}}},
         {"later save", {{L11, "old1"}, {L21, "old2"}, {B11, "bak1"}, {B21, "bak2"}}, {}, true,
@@ -351,8 +405,21 @@ TEST_F(RuleFilesDir, SaveCases) {
          true, {}, "", {{L11, "new1"}, {KeepBak, "x"}, {L21, "new2"}, {B21, "old2"}}},
         {"old backup file cannot be deleted", Full, {{TOp::Remove, 1, EACCES}}, true, {}, "",
          {{L11, "new1"}, {B11, "bak1"}, {L21, "new2"}, {B21, "old2"}}},
-        {"backup rename fails", Full, {{TOp::Rename, 1, EIO}}, true, {}, "",
-         {{L11, "new1"}, {L21, "new2"}, {B21, "old2"}}},
+        // Where links are refused, the rule file is renamed to the backup as it used to be.
+        {"links refused, EPERM", Full, {{TOp::Link, 0, EPERM}}, true, {}, "", Later},
+        {"links refused, ENOTSUP", Full, {{TOp::Link, 0, ENOTSUP}}, true, {}, "", Later},
+#if EOPNOTSUPP != ENOTSUP
+        {"links refused, EOPNOTSUPP", Full, {{TOp::Link, 0, EOPNOTSUPP}}, true, {}, "", Later},
+#endif
+        {"links refused, EMLINK", Full, {{TOp::Link, 0, EMLINK}}, true, {}, "", Later},
+        {"links refused, EXDEV", Full, {{TOp::Link, 0, EXDEV}}, true, {}, "", Later},
+        // Any other failure of the link is a backup that cannot be made.
+        {"link fails otherwise", Full, {{TOp::Link, 1, EIO}}, true, {}, "", NoBackup},
+        {"link fails, file refuses writing", Full,
+         {{TOp::Link, 1, EIO}, {TOp::OpenExisting, 1, EACCES}}, false, {}, "File access denied.",
+         OldBack},
+        {"backup rename fails", Full, {{TOp::Link, 1, EPERM}, {TOp::Rename, 1, EIO}}, true, {}, "",
+         NoBackup},
         // A longer file replaced without a backup is replaced whole; its tail goes.
         {"no backup, longer file", {{L11, "long1"}, {KeepBak, "x"}, {L21, "old2"}}, {}, true, {},
          "", {{L11, "new1"}, {KeepBak, "x"}, {L21, "new2"}, {B21, "old2"}}},
@@ -403,13 +470,18 @@ TEST_F(RuleFilesDir, SaveCases) {
         {"write fails midway", Full, {{TOp::Write, 1, ENOSPC}}, false, {}, "Disk full.", Full},
         {"file sync fails", Full, {{TOp::Sync, 1, EIO}}, false, {}, "Input/output error.", Full},
         {"close fails", Full, {{TOp::Close, 1, EIO}}, false, {}, "Input/output error.", Full},
-        // The second rename is the new file's move into place, after the backup was made.
-        {"move into place fails", Full, {{TOp::Rename, 2, EIO}}, false, {}, "Input/output error.",
+        // The backup link is there but the rule file never moved.
+        {"move into place fails", Full, {{TOp::Rename, 1, EIO}}, false, {}, "Input/output error.",
+         OldBack},
+        {"links refused, move into place fails", Full,
+         {{TOp::Link, 1, EPERM}, {TOp::Rename, 2, EIO}}, false, {}, "Input/output error.",
          OldBack},
         {"folder cannot be opened to sync", Full, {{TOp::OpenFolder, 1, EACCES}}, false, {},
          "File access denied.", OldBack},
         {"folder sync fails", Full, {{TOp::Sync, 2, EIO}}, false, {}, "Input/output error.",
          OldBack},
+        {"links refused, folder sync fails", Full, {{TOp::Link, 1, EPERM}, {TOp::Sync, 2, EIO}},
+         false, {}, "Input/output error.", OldBack},
         // Without a backup there is no old file to put back: the new one stays.
         {"folder sync fails, no backup", {{L11, "old1"}, {KeepBak, "x"}, {L21, "old2"}},
          {{TOp::Sync, 2, EIO}}, false, {}, "Input/output error.",
@@ -465,26 +537,41 @@ TEST_F(RuleFilesDir, BytesAndNamesAreSyncedBeforeTheSaveReliesOnThem) {
         std::vector<TFault> Faults;
         std::vector<std::string> Order;  // of set 1
         std::vector<std::string> Never;
+        // Where a rule file that was there held neither its old nor its new bytes.
+        std::vector<std::string> Gaps;
     };
     const Row rows[] = {
-        {"replacing", {{L11, "old1"}}, {},
+        {"replacing", {{L11, "old1"}, {L21, "old2"}}, {},
          {"create " + T11, "write " + T11, "sync " + T11, "close " + T11,
-          "rename Levels_11.rls to Levels_11.rls.bak", "rename " + T11 + " to Levels_11.rls",
+          "link Levels_11.rls to Levels_11.rls.bak", "rename " + T11 + " to Levels_11.rls",
           "open folder Rules", "sync Rules", "close Rules"},
-         {}},
+         {"rename Levels_11.rls to Levels_11.rls.bak"}, {}},
+        // Without links the name is empty for one call; nothing shorter is possible there.
+        {"links refused", {{L11, "old1"}, {L21, "old2"}}, {{TOp::Link, 0, EPERM}},
+         {"create " + T11, "write " + T11, "sync " + T11, "close " + T11,
+          "link Levels_11.rls to Levels_11.rls.bak", "rename Levels_11.rls to Levels_11.rls.bak",
+          "rename " + T11 + " to Levels_11.rls", "open folder Rules", "sync Rules", "close Rules"},
+         {},
+         {"Levels_11.rls after rename Levels_11.rls to Levels_11.rls.bak",
+          "Levels_21.rls after rename Levels_21.rls to Levels_21.rls.bak"}},
         {"creating", {{"Rules", Dir}}, {},
          {"create " + T11, "write " + T11, "sync " + T11, "close " + T11,
           "rename " + T11 + " to Levels_11.rls", "open folder Rules", "sync Rules", "close Rules"},
-         {}},
+         {}, {}},
         {"in place", {{L11, "old1"}, {L21, "old2"}}, {{TOp::CreateUnique, 0, EACCES}},
          {"open Levels_11.rls", "write Levels_11.rls", "sync Levels_11.rls", "close Levels_11.rls",
           "open Levels_21.rls"},
-         {"open folder Rules"}},
+         {"open folder Rules"}, {}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.Name);
         Start(row.Before);
         TFaultyFiles files(row.Faults);
+        for (const auto& [name, tag] : {std::pair{L11, "new1"}, std::pair{L21, "new2"}}) {
+            const auto before = row.Before.find(name);
+            if (before != row.Before.end() && before->second != Dir)
+                files.Watch(Base / name, Content(before->second), Content(tag));
+        }
         SaveRuleSets(files, Base, SetOf("new1"), SetOf("new2"), [](const std::string&) {},
                      [](const std::string& t) { ADD_FAILURE() << t; });
         const std::vector<std::string>& log = files.Log;
@@ -492,6 +579,7 @@ TEST_F(RuleFilesDir, BytesAndNamesAreSyncedBeforeTheSaveReliesOnThem) {
         for (const std::string& step : log) shown += step + "\n";
         SCOPED_TRACE(shown);
 
+        EXPECT_EQ(files.Gaps, row.Gaps);
         EXPECT_EQ(MissingInOrder(log, row.Order), "");
         for (const std::string& step : row.Never)
             EXPECT_EQ(std::count(log.begin(), log.end(), step), 0) << step;
