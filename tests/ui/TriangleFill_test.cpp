@@ -177,14 +177,13 @@ void Blanken(QImage& image) {
 class TGuardedImage {
 public:
     TGuardedImage(QSize size, QImage::Format format = QImage::Format_RGB32) {
-        const int rowBytes = (size.width() * QImage(1, 1, format).depth() + 7) / 8;
-        FStride = (rowBytes + RowGuard + 3) / 4 * 4;
+        FRowBytes = (size.width() * QImage(1, 1, format).depth() + 7) / 8;
+        FStride = (FRowBytes + RowGuard + 3) / 4 * 4;
         FBytes.assign(Guard + FStride * qsizetype(size.height()) + Guard, GuardByte);
         Image = QImage(FBytes.data() + Guard, size.width(), size.height(), FStride, format);
         Blanken(Image);
-        FRowBytes = rowBytes;
         for (int y = 0; y < size.height(); ++y)
-            std::memset(Row(y) + rowBytes, GuardByte, FStride - rowBytes);  // whatever fill did there
+            std::memset(Row(y) + FRowBytes, GuardByte, FStride - FRowBytes);  // whatever fill did there
     }
     TGuardedImage(const TGuardedImage&) = delete;
     TGuardedImage& operator=(const TGuardedImage&) = delete;
